@@ -1,9 +1,9 @@
 # Written by scripts/unity-units: each test program's files compiled together, one unit a line.
 set(TESSARAN_UNITS
     "actors/3d_granny_game_actor_test.cpp actors/able_to_make_effect_test.cpp actors/actor_fixture.cpp actors/actor_msg_fixture.cpp actors/actor_name_card_holder_test.cpp actors/actor_road_test.cpp actors/actor_windows_test.cpp actors/arrow_effect_test.cpp"
-    "actors/blur_pc_test.cpp actors/game_actor_hit_test.cpp actors/game_actor_option_test.cpp actors/game_actor_status_test.cpp actors/game_actor_test.cpp actors/game_object_id_generator_test.cpp actors/granny_pc_test.cpp actors/instant_var_test.cpp"
-    "actors/game_actor_msg_test.cpp actors/item_test.cpp actors/mercenary_ai_test.cpp actors/mouse_pointer_test.cpp actors/name_request_wire.cpp actors/npc_test.cpp actors/pc_render_test.cpp actors/pc_test.cpp"
-    "actors/game_actor_skill_hit_test.cpp actors/msg_effect_test.cpp actors/player_name_dictionary_test.cpp actors/player_test.cpp actors/render_object_draw_test.cpp actors/render_object_test.cpp actors/sound_maker_test.cpp actors/sprite_layer_order_test.cpp"
+    "actors/blur_pc_test.cpp actors/game_actor_hit_test.cpp actors/game_actor_option_test.cpp actors/game_actor_status_test.cpp actors/game_actor_test.cpp actors/game_object_id_generator_test.cpp actors/granny_pc_test.cpp actors/item_test.cpp"
+    "actors/game_actor_msg_test.cpp actors/mercenary_ai_test.cpp actors/mouse_pointer_test.cpp actors/msg_effect_test.cpp actors/name_request_wire.cpp actors/npc_test.cpp actors/pc_render_test.cpp actors/pc_test.cpp"
+    "actors/game_actor_skill_hit_test.cpp actors/player_name_dictionary_test.cpp actors/player_test.cpp actors/render_object_draw_test.cpp actors/render_object_test.cpp actors/sound_maker_test.cpp actors/sprite_layer_order_test.cpp"
     "app/balloon_test.cpp app/command_line_test.cpp app/crash_dump_test.cpp app/display_device_test.cpp app/embed_font_test.cpp app/fade_test.cpp app/feeding_schedule_test.cpp app/frame_timer_test.cpp"
     "app/intro_movie_without_decoder_test.cpp app/launcher_update_test.cpp app/mode_draw_test.cpp app/mode_mgr_test.cpp app/mouse_test.cpp app/password_memory_test.cpp app/schedule_test_support.cpp app/screenshot_test.cpp"
     "app/setup_settings_test.cpp app/shell_fixture.cpp app/shutdown_schedule_test.cpp app/singletons_test.cpp app/sound_mgr_test.cpp app/startup_tables_test.cpp app/time_scheduler_test.cpp app/web_browser_test.cpp"

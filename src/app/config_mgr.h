@@ -17,7 +17,6 @@ public:
     BOOL GetCounter(LONGLONG* value) const;
 
     bool IsOk() const { return m_ok != 0; }
-    bool HasCounter() const { return m_hasCounter != 0; }
     LONGLONG GetFrequency() const { return m_frequency; }
     LONGLONG GetTicksPerFrame() const { return m_ticksPerFrame; }
 

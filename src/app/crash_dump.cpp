@@ -1,7 +1,5 @@
 #include "app/crash_dump.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,7 +12,6 @@ namespace {
 
 constexpr std::size_t kNameCapacity = 260;
 constexpr std::size_t kHostCapacity = 4096;
-constexpr std::size_t kFormatCapacity = 2048;
 
 struct CrashHandler {
     char folder[kNameCapacity] = {};
@@ -114,8 +111,6 @@ void RemoveCrashHandler() {
     g_handler = nullptr;
 }
 
-bool IsCrashHandlerInstalled() { return g_handler != nullptr; }
-
 int CrashDumpFilter(const platform::CrashContext* context) {
     CrashHandler* handler = g_handler;
     if (handler == nullptr || context == nullptr) {
@@ -151,24 +146,7 @@ int CrashDumpFilter(const platform::CrashContext* context) {
     return result;
 }
 
-void AppendCrashReport(const char* format, ...) {
-    if (format == nullptr) {
-        return;
-    }
-    char text[kFormatCapacity];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    AddReportLine(text);
-}
-
-const char* GetCrashReport() { return g_report; }
-
 void ClearCrashReport() {
     g_report[0] = '\0';
     g_reportLength = 0;
 }
-
-const char* GetCrashProgramFolder() { return g_handler != nullptr ? g_handler->folder : ""; }
-const char* GetCrashProgramName() { return g_handler != nullptr ? g_handler->name : ""; }

@@ -19,19 +19,13 @@ bool InstallCrashHandler(CrashCallback callback);
 bool InstallCrashHandlerFor(const char* modulePath, CrashCallback callback);
 // Removes the handler and puts back the handling found at installation.
 void RemoveCrashHandler();
-bool IsCrashHandlerInstalled();
 
 // 1 when the dump was written, else 0; the callback runs either way. Runs on the
 // crashed thread and calls only async-signal-safe functions.
 int CrashDumpFilter(const platform::CrashContext* context);
 
-// Formats into at most 2,048 characters and adds the text and "\r\n" to the report.
-void AppendCrashReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
-const char* GetCrashReport();
+// Empties the report text (the program shows it once, at its one crash).
 void ClearCrashReport();
-
-const char* GetCrashProgramFolder();
-const char* GetCrashProgramName();
 
 // "<folder><separator><name>.<yyyymmddhhmmss>.dmp" into `out`; false when it doesn't fit.
 bool FormatCrashDumpPath(char* out, std::size_t capacity, const char* folder, char separator, const char* name,

@@ -10,9 +10,9 @@
 #include "platform/win32/code_page.h"
 #include "platform/win32/win_file.h"
 
-namespace {
-
 CEmbedFont* g_embedFont = nullptr;
+
+namespace {
 
 // "%s 파일 없음!" in code page 949.
 constexpr const char* kMissingFileFormat = "%s \xC6\xC4\xC0\xCF \xBE\xF8\xC0\xBD!";
@@ -50,8 +50,6 @@ void CreateEmbedFont() {
     // Handles of 32 or less are failures, as the system's library loader gives them.
     g_embedFont->m_library = reinterpret_cast<std::uintptr_t>(library) > 32 ? library : nullptr;
 }
-
-CEmbedFont* GetEmbedFont() { return g_embedFont; }
 
 void SetEmbedFontReference(const char* text) {
     if (g_embedFont == nullptr) {

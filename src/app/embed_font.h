@@ -33,7 +33,8 @@ constexpr int kEmbedFontCompression = -5;
 
 // Makes the instance and opens the font-embedding library.
 void CreateEmbedFont();
-CEmbedFont* GetEmbedFont();
+// The one instance, made at start-up by the game state and released by it; null before and after.
+extern CEmbedFont* g_embedFont;
 // Copies the text (at most 255 characters) into the reference text.
 void SetEmbedFontReference(const char* text);
 // Loads "<current folder>\System\Font\<fileName>". A missing file is reported and the

@@ -34,5 +34,3 @@ DWORD GetElapsedFrames() {
 }
 
 bool IsRenderFrame() { return true; }
-
-DWORD GetFramePeriod() { return g_frameTimer.period; }

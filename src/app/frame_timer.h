@@ -19,6 +19,3 @@ DWORD GetElapsedFrames();
 
 // Frames are drawn every pass of the loop.
 bool IsRenderFrame();
-
-// The timer's period in ms (0 before SetFrameRate).
-DWORD GetFramePeriod();

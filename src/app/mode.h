@@ -50,7 +50,6 @@ public:
 
     // Takes a pending sub-state unless a modal box is open (the first step of a loop pass).
     void ApplyPendingState();
-    void SetNextSubState(int subState) { m_pendingSubState = subState; }
     void StopLoop() { m_isRunning = 0; }
 
     void SetCursor(int type);
@@ -89,7 +88,7 @@ int ModeScreenWidth();
 int ModeScreenHeight();
 
 // The start time of the current fade (process-wide).
-DWORD GetFadeStartTime();
+extern DWORD g_fadeStart;
 
 // The screenshot name counter back to 0 (tests).
 void ResetScreenShotCounter();

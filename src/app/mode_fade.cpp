@@ -8,15 +8,13 @@
 #include "platform/win32/win_time.h"
 #include "ui/framework/ui_window_mgr.h"
 
+DWORD g_fadeStart = 0;
+
 namespace {
 
 constexpr DWORD kFadeMs = 255;
 
-DWORD g_fadeStart = 0;
-
 } // namespace
-
-DWORD GetFadeStartTime() { return g_fadeStart; }
 
 void CMode::FadeIn() {
     if (m_fadeInPending != 0) {

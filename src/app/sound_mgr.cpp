@@ -284,7 +284,6 @@ void CSoundMgr::PlayBGMLocked(const char* fileName, int loopCount) {
         }
         return;
     }
-    m_isStreamPaused = 0;
     AIL_set_stream_volume(m_stream, m_streamVolume);
     AIL_set_stream_loop_count(m_stream, loopCount);
     AIL_start_stream(m_stream);
@@ -324,16 +323,9 @@ void CSoundMgr::PauseStream(int pause) {
     if (self == nullptr) {
         return;
     }
-    self->m_isStreamPaused = pause != 0 ? 1 : 0;
     if (self->m_stream != nullptr) {
         AIL_pause_stream(self->m_stream, pause);
     }
-}
-
-bool CSoundMgr::IsStreamPaused() {
-    std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
-    return self != nullptr && self->m_isStreamPaused != 0;
 }
 
 bool CSoundMgr::IsStreamDone() {
@@ -427,12 +419,6 @@ void CSoundMgr::SetMusicOn(bool on) {
     std::lock_guard lock(s_musicLock);
     if (CSoundMgr* self = s_instance.load()) {
         self->m_isMusicOn = on ? 1 : 0;
-    }
-}
-
-void CSoundMgr::Set3DEffects(bool on) {
-    if (CSoundMgr* self = s_instance.load()) {
-        self->m_is3dEffects = on ? 1 : 0;
     }
 }
 

@@ -39,9 +39,8 @@ public:
     static void PlayBGM(const char* fileName, int loopCount);
     static void StopBGM();
     static void SetMapBGM(const char* fileName);
-    // The last pause request (non-zero pauses); applied to the open stream.
+    // Pauses (non-zero) or resumes the open stream; nothing without one.
     static void PauseStream(int pause);
-    static bool IsStreamPaused();
     static bool IsStreamDone();
 
     // Volumes, each clamped to 0..127.
@@ -62,7 +61,6 @@ public:
     static void SetMusicOn(bool on);
     // Music is on (false without a manager).
     static bool IsMusicOn();
-    static void Set3DEffects(bool on);
     // Where the music, effects and button-sound-only switches live, for the command
     // switches the scripts read and set by command word.
     BOOL* MusicOnSwitch() { return &m_isMusicOn; }
@@ -85,7 +83,6 @@ public:
     HSTREAM GetStream() const { return m_stream; }
     const std::string& GetMusicName() const { return m_musicName; }
     const std::string& GetMapMusic() const { return m_mapMusic; }
-    bool IsRoomTypeAvailable() const { return m_isRoomTypeAvailable != 0; }
     // The record of what was played: how many sound effects started since the manager was
     // made, and the file name of the last one. A sound that ended is still in it.
     int GetStartedWaveCount() const { return m_startedWaveCount; }
@@ -135,7 +132,6 @@ private:
     H3DPOBJECT m_listener = nullptr;
     BOOL m_isRoomTypeAvailable = 0;
     BOOL m_is3dEffects = 0;
-    BOOL m_isStreamPaused = 0;
     int m_3dSampleCount = 0;
 
     int m_startedWaveCount = 0;

@@ -54,9 +54,6 @@ std::int64_t CTimeScheduler::Now() {
 }
 
 void CTimeScheduler::Tick() {
-    if (m_paused != 0) {
-        return;
-    }
     const std::int64_t now = Now();
     for (auto it = m_schedules.begin(); it != m_schedules.end();) {
         CSchedule* schedule = it->get();
@@ -75,10 +72,6 @@ void CTimeScheduler::Tick() {
     }
 }
 
-CSchedule* CTimeScheduler::AddNewSchedule(int interval, int kind) {
-    return AddSchedule(new CSchedule(Now(), interval, kind));
-}
-
 CSchedule* CTimeScheduler::AddSchedule(CSchedule* schedule) {
     if (schedule == nullptr) {
         return nullptr;
@@ -86,27 +79,4 @@ CSchedule* CTimeScheduler::AddSchedule(CSchedule* schedule) {
     schedule->m_lastRun = Now();
     m_schedules.emplace_back(schedule);
     return schedule;
-}
-
-CSchedule* CTimeScheduler::FindById(int id) const {
-    for (const auto& schedule : m_schedules) {
-        if (schedule != nullptr && schedule->m_id == id) {
-            return schedule.get();
-        }
-    }
-    return nullptr;
-}
-
-bool CTimeScheduler::HasTag(int tag) const {
-    for (const auto& schedule : m_schedules) {
-        if (schedule != nullptr && schedule->m_tag == tag) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void CTimeScheduler::Clear() {
-    m_schedules.clear();
-    m_paused = 0;
 }

@@ -64,17 +64,9 @@ public:
 
     // Runs every active task that is due and not suspended; deletes inactive tasks.
     void Tick();
-    // A new plain task with last run = now, a new id and tag 0.
-    CSchedule* AddNewSchedule(int interval, int kind);
     // Takes the task, sets its last run to now and appends it; null is ignored.
     CSchedule* AddSchedule(CSchedule* schedule);
-    CSchedule* FindById(int id) const;
-    bool HasTag(int tag) const;
-    // Deletes every task and clears paused.
-    void Clear();
 
-    void SetPaused(bool paused) { m_paused = paused ? 1 : 0; }
-    bool IsPaused() const { return m_paused != 0; }
     std::size_t GetCount() const { return m_schedules.size(); }
     bool IsOk() const { return m_ok != 0; }
 
@@ -83,5 +75,4 @@ public:
 private:
     std::list<std::unique_ptr<CSchedule>> m_schedules;
     BYTE m_ok = 0;
-    BYTE m_paused = 0;
 };

@@ -154,8 +154,6 @@ int CWebBrowser::GetAddressBarHeight() const {
     return m_host->GetAddressBarClientHeight() + 4;
 }
 
-int CWebBrowser::GetControlTop() const { return m_host != nullptr ? m_host->GetControlTop() : 0; }
-
 std::string CWebBrowser::GetAddressText() const {
     if (m_host == nullptr) {
         return {};

@@ -47,7 +47,6 @@ public:
     bool IsConfinementLifted() const { return m_confinementLifted; }
     int GetControlWidth() const { return m_controlWidth; }
     int GetControlHeight() const { return m_controlHeight; }
-    int GetControlTop() const;
     // The address box's text in the service code page, at most kMaxAddress bytes.
     std::string GetAddressText() const;
     void SetAddressText(const char* text);

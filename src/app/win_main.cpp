@@ -47,12 +47,12 @@
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
 
+UINT g_timerPeriod = 0;
+
 namespace {
 
 constexpr int kContinue = -1;
 constexpr int kReplayLoginState = 29;
-
-UINT g_timerPeriod = 0;
 
 // What start-up got as far as, so that an early end releases exactly that.
 struct Started {
@@ -331,8 +331,6 @@ int GetFirstLoginState() {
     }
     return 0;
 }
-
-UINT GetTimerPeriod() { return g_timerPeriod; }
 
 void CreateFolderOnce(const char* name) {
     if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {

@@ -20,8 +20,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
 // The login mode's first sub-state, 0 to 3, from the service and server types.
 int GetFirstLoginState();
 
-// The timer period start-up set (0 when none).
-UINT GetTimerPeriod();
+// The timer period start-up set with timeBeginPeriod (0 when none); shut-down ends it.
+extern UINT g_timerPeriod;
 
 // The folders start-up makes, each only when it does not exist.
 void CreateFolderOnce(const char* name);

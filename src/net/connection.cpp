@@ -267,13 +267,6 @@ bool CConnection::Send(int length, std::uint8_t* packet) {
     return true;
 }
 
-void CConnection::SendRaw(int length, const std::uint8_t* bytes) {
-    if (length <= 0 || bytes == nullptr || m_socket == INVALID_SOCKET) {
-        return;
-    }
-    QueueOutgoing(length, bytes);
-}
-
 void CConnection::SetHoldSend(bool hold) {
     m_holdSend = hold;
     if (hold) {
@@ -300,8 +293,6 @@ void CConnection::ResetQueues() {
     m_sendQueue.Init(kQueueSize);
     m_heldQueue.Init(kQueueSize);
 }
-
-void CConnection::ResetHeldQueue() { m_heldQueue.Init(kQueueSize); }
 
 void CConnection::Unreceive(int length, const std::uint8_t* bytes) {
     if (length <= 0 || bytes == nullptr) {

@@ -59,8 +59,6 @@ public:
     // packet that would take the queued bytes past kMaxOutgoingBytes closes the connection,
     // which the next Poll reports.
     bool Send(int length, std::uint8_t* packet);
-    // Queues bytes like Send without keying them; nothing while the socket is closed.
-    void SendRaw(int length, const std::uint8_t* bytes);
 
     // Holding queues every Send in the held-send queue; ending it releases them in order.
     void SetHoldSend(bool hold);
@@ -72,7 +70,6 @@ public:
     DWORD GetSendNotBefore() const { return m_sendNotBefore; }
 
     void ResetQueues();
-    void ResetHeldQueue();
     // Puts bytes back in front of the unread received bytes.
     void Unreceive(int length, const std::uint8_t* bytes);
 

@@ -133,14 +133,7 @@ static_assert(CountsFitTheTable(), "more rows of a kind than the complete table 
 
 } // namespace
 
-constexpr CPacketLengthTable::CPacketLengthTable() {
-    for (const SPacketIdRun& run : kRuns) {
-        for (int id = run.first; id <= run.last; ++id) {
-            m_slots[static_cast<std::size_t>(id)].state = kListed;
-        }
-    }
-    Fill1();
-}
+constexpr CPacketLengthTable::CPacketLengthTable() { Fill1(); }
 
 constexpr void CPacketLengthTable::Insert(const SPacketLengthRow& row) {
     Slot& slot = m_slots[static_cast<std::size_t>(row.id)];
@@ -187,12 +180,6 @@ int CPacketLengthTable::GetFlag(int id) const {
     const CPacketLengthInfo* info = Find(id);
     return info != nullptr ? info->replayFlag : 0;
 }
-
-bool CPacketLengthTable::IsListed(int id) const {
-    return id >= 0 && id <= kHighestId && m_slots[static_cast<std::size_t>(id)].state != kAbsent;
-}
-
-bool CPacketLengthTable::IsFilled(int id) const { return Find(id) != nullptr; }
 
 constinit const CPacketLengthTable g_packetLengthTable;
 

@@ -40,14 +40,12 @@ public:
     // The replay flag; 0 for an id the table does not know.
     int GetFlag(int id) const;
 
-    // Listed: the id is in the table's runs. Filled: its row has been written. A listed id
-    // without a row is answered as an unknown id.
-    bool IsListed(int id) const;
-    bool IsFilled(int id) const;
+    // The id's row, or null when none was written (an id of the runs without a row is
+    // answered as an unknown id).
     const CPacketLengthInfo* Find(int id) const;
 
 private:
-    enum : std::uint8_t { kAbsent = 0, kListed = 1, kFilled = 2 };
+    enum : std::uint8_t { kAbsent = 0, kFilled = 1 };
     struct Slot {
         CPacketLengthInfo info;
         std::uint8_t state;

@@ -3,8 +3,6 @@
 #include <climits>
 #include <cstring>
 
-CPacketQueue::CPacketQueue(int capacity) { Init(capacity); }
-
 void CPacketQueue::Init(int capacity) {
     if (capacity < 0) {
         return;

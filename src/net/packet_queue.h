@@ -11,7 +11,6 @@
 class CPacketQueue {
 public:
     CPacketQueue() = default;
-    explicit CPacketQueue(int capacity);
 
     // Empties the queue and sizes its storage to `capacity` bytes; a negative capacity is refused.
     void Init(int capacity);

@@ -30,8 +30,6 @@ void CReassemblyPacketMgr::DestroyInstance() {
     g_reassemblyPacketMgr = nullptr;
 }
 
-CReassemblyPacketMgr* CReassemblyPacketMgr::GetInstance() { return g_reassemblyPacketMgr; }
-
 // A key that existed before the manager is not the manager's to destroy.
 CReassemblyPacketMgr::~CReassemblyPacketMgr() {
     if (m_ok) {

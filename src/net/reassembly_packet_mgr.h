@@ -7,7 +7,6 @@ public:
     static bool CreateInstance();
     // Destroys the key and the manager; nothing when there is no manager.
     static void DestroyInstance();
-    static CReassemblyPacketMgr* GetInstance();
 
     ~CReassemblyPacketMgr();
 

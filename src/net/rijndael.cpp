@@ -3,8 +3,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "net/login_field_cipher.h"
-
 namespace {
 
 constexpr std::uint8_t XTime(std::uint8_t x) {
@@ -421,5 +419,3 @@ void CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::uint32_t
         }
     }
 }
-
-CAES::CAES(int keyLength, int blockSize) { SetKey(AesLoginKey(), AesLoginChain(), keyLength, blockSize); }

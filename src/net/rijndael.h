@@ -55,9 +55,5 @@ private:
     std::uint8_t m_chain[kMaxBlockSize] = {};
 };
 
-// The same cipher under its own name; the second constructor sets the stored key and chain.
-class CAES : public CRijndael {
-public:
-    CAES() = default;
-    CAES(int keyLength, int blockSize);
-};
+// The same cipher under its own name.
+class CAES : public CRijndael {};

@@ -160,8 +160,7 @@ TEST_F(CrashDumpTest, FilterWithoutAWritableFolderOnlyRunsTheCallback) {
     platform::CrashContext context;
     context.signal = SIGSEGV;
     EXPECT_EQ(CrashDumpFilter(&context), 0);
-    EXPECT_STREQ(GetCrashReport(), "") << "no report without a dump";
-    EXPECT_FALSE(std::filesystem::exists(m_dir.File("report.txt"))) << "no dialog";
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("report.txt"))) << "no report without a dump, so no dialog";
     EXPECT_EQ(m_dir.Read("callback.txt"), "x");
 }
 
@@ -174,8 +173,7 @@ TEST_F(CrashDumpTest, FilterCalledDirectlyWritesTheDump) {
     context.signal = SIGFPE;
     context.code = 1;
     EXPECT_EQ(CrashDumpFilter(&context), 1);
-    EXPECT_EQ(std::string(GetCrashReport()).rfind("The client stopped unexpectedly.\r\n", 0), 0u);
-    EXPECT_EQ(m_dir.Read("report.txt"), GetCrashReport());
+    EXPECT_EQ(m_dir.Read("report.txt").rfind("The client stopped unexpectedly.\r\n", 0), 0u);
     bool found = false;
     for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
         std::string name = entry.path().filename().string();
@@ -219,16 +217,28 @@ TEST_F(CrashDumpTest, DumpsAreReadableByTheirOwnerOnly) {
 }
 
 TEST_F(CrashDumpTest, SecondInstallChangesNothing) {
-    ASSERT_TRUE(InstallCrashHandlerFor("C:\\Games\\Client\\client.exe", nullptr));
-    EXPECT_STREQ(GetCrashProgramFolder(), "C:\\Games\\Client");
-    EXPECT_STREQ(GetCrashProgramName(), "client");
+    testsupport::ScopedCurrentDir cwd(m_dir.Path());
+    setenv("TZ", "UTC", 1);
+    tzset();
+    LoadMsgStringTable();
+    platform::SetCrashReportHelper(m_dir.File("helper.sh").c_str());
+    platform::SetCrashClock(FixedClock);
+    ASSERT_TRUE(InstallCrashHandlerFor(m_dir.File("client.exe").c_str(), nullptr));
     EXPECT_FALSE(InstallCrashHandlerFor(m_dir.File("other.bin").c_str(), CountCallback));
     EXPECT_FALSE(InstallCrashHandler(nullptr));
-    EXPECT_STREQ(GetCrashProgramFolder(), "C:\\Games\\Client");
+    // The first handler's folder, name and callback stay: the dump is the client's, and the
+    // refused callback never runs.
+    platform::CrashContext context;
+    context.signal = SIGSEGV;
+    EXPECT_EQ(CrashDumpFilter(&context), 1);
+    EXPECT_TRUE(std::filesystem::exists(ExpectedDump()));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("other.20240102030405.dmp")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("callback.txt")));
     RemoveCrashHandler();
-    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_EQ(CrashDumpFilter(&context), 0) << "no handler after removal";
     EXPECT_TRUE(InstallCrashHandler(nullptr)) << "after removal a handler can be installed again";
-    EXPECT_STRNE(GetCrashProgramName(), "");
+    unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(CrashDumpTest, NamesFollowThePattern) {
@@ -288,22 +298,11 @@ TEST_F(CrashDumpTest, RemovingTheHandlerRestoresThePreviousHandling) {
         EXPECT_EQ(current.sa_handler, PreviousHandler) << signal;
     }
     EXPECT_EQ(std::get_terminate(), PreviousTerminate);
-    EXPECT_FALSE(platform::IsCrashFilterInstalled());
 
     for (int i = 0; i < 3; ++i) {
         sigaction(signals[i], &saved[i], nullptr);
     }
     std::set_terminate(savedTerminate);
-}
-
-TEST_F(CrashDumpTest, ReportLinesAreBoundedAndNeverFormatStrings) {
-    AppendCrashReport("%s %d", "line", 7);
-    AppendCrashReport("%s", std::string(3000, 'a').c_str());
-    std::string report = GetCrashReport();
-    ASSERT_EQ(report.rfind("line 7\r\n", 0), 0u);
-    EXPECT_EQ(report.size(), 8u + 2047u + 2u) << "a line holds at most 2,047 characters";
-    ClearCrashReport();
-    EXPECT_STREQ(GetCrashReport(), "");
 }
 
 TEST(CrashReportDialog, CopyMovesTheFocusToExit) {

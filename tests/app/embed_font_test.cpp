@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +15,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// Whether the text layer finds a face registered under the family name.
+bool HasFace(const char* family) { return platform::FindEmbeddedFace(family) != nullptr; }
 
 // A Thai TrueType font of Debian's fonts-thai-tlwg.
 const char* const kTrueTypeFont = "/usr/share/fonts/truetype/tlwg/Garuda.ttf";
@@ -48,24 +54,24 @@ TEST_F(EmbedFontTest, EotMadeWithEotUtilsLoadsUnderItsFileName) {
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font01_10.eot"), kEmbedFontLoaded);
     EXPECT_NE(reference, nullptr);
-    EXPECT_TRUE(platform::HasEmbeddedFace("Font01_10.eot"));
-    EXPECT_TRUE(platform::HasEmbeddedFace("FONT01_10.EOT")) << "family names are compared ignoring case";
-    EXPECT_NE(platform::FindEmbeddedFace("Font01_10.eot"), nullptr);
-    platform::EmbeddedFaceInfo info;
-    ASSERT_TRUE(platform::GetEmbeddedFaceInfo("Font01_10.eot", &info));
-    EXPECT_EQ(info.fontFamily, "Garuda");
-    EXPECT_GT(info.glyphCount, 100);
-    EXPECT_TRUE(platform::EmbeddedFaceHasGlyph("Font01_10.eot", 0x0E01)) << "THAI CHARACTER KO KAI";
-    EXPECT_TRUE(platform::EmbeddedFaceHasGlyph("Font01_10.eot", 'A'));
+    EXPECT_TRUE(HasFace("Font01_10.eot"));
+    EXPECT_TRUE(HasFace("FONT01_10.EOT")) << "family names are compared ignoring case";
+    // The face the text layer finds is the font inside the file.
+    FT_Face face = platform::FindEmbeddedFace("Font01_10.eot");
+    ASSERT_NE(face, nullptr);
+    EXPECT_STREQ(face->family_name, "Garuda");
+    EXPECT_GT(face->num_glyphs, 100);
+    EXPECT_NE(FT_Get_Char_Index(face, 0x0E01), 0u) << "THAI CHARACTER KO KAI";
+    EXPECT_NE(FT_Get_Char_Index(face, 'A'), 0u);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
     HANDLE again = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&again, "Font01_10.eot"), kEmbedFontAlreadyLoaded);
-    EXPECT_EQ(platform::ListEmbeddedFaces().size(), 1u);
+    EXPECT_EQ(platform::FindEmbeddedFace("Font01_10.eot"), face) << "the first face stays, nothing is added";
 
     ULONG status = 0;
     EXPECT_EQ(TTDeleteEmbeddedFont(reference, 0, &status), 0);
-    EXPECT_FALSE(platform::HasEmbeddedFace("Font01_10.eot"));
+    EXPECT_FALSE(HasFace("Font01_10.eot"));
 }
 
 TEST_F(EmbedFontTest, RootStringsMustMatchTheReference) {
@@ -74,7 +80,7 @@ TEST_F(EmbedFontTest, RootStringsMustMatchTheReference) {
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font02_10.eot"), kEmbedFontWrongReference);
     EXPECT_EQ(reference, nullptr);
-    EXPECT_FALSE(platform::HasEmbeddedFace("Font02_10.eot"));
+    EXPECT_FALSE(HasFace("Font02_10.eot"));
 
     SetEmbedFontReference("HTTP://FONTS.ELSEWHERE.EXAMPLE/page");
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font02_10.eot"), kEmbedFontLoaded);
@@ -105,7 +111,9 @@ TEST_F(EmbedFontTest, DamagedFilesFailCleanly) {
     EXPECT_LT(LoadEmbeddedFont(&reference, "Font07_10.eot"), 0) << "no font data";
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font08_10.eot"), kEmbedFontBadData) << "an impossible size";
     EXPECT_EQ(reference, nullptr);
-    EXPECT_TRUE(platform::ListEmbeddedFaces().empty());
+    for (const char* name : {"Font05_10.eot", "Font06_10.eot", "Font07_10.eot", "Font08_10.eot"}) {
+        EXPECT_FALSE(HasFace(name)) << name;
+    }
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -125,7 +133,7 @@ TEST_F(EmbedFontTest, WithoutTheLibraryNothingLoads) {
     ReleaseEmbedFont();
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font01_10.eot"), kEmbedFontUnavailable);
-    EXPECT_FALSE(platform::HasEmbeddedFace("Font01_10.eot"));
+    EXPECT_FALSE(HasFace("Font01_10.eot"));
 }
 
 TEST_F(EmbedFontTest, LoadsUnderACurrentFolderOfOver1023Characters) {
@@ -140,7 +148,7 @@ TEST_F(EmbedFontTest, LoadsUnderACurrentFolderOfOver1023Characters) {
 
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font01_10.eot"), kEmbedFontLoaded);
-    EXPECT_TRUE(platform::HasEmbeddedFace("Font01_10.eot"));
+    EXPECT_TRUE(HasFace("Font01_10.eot"));
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "the font file is found under the whole folder";
 }
 
@@ -158,13 +166,13 @@ TEST(EmbedFontReference, CutAt255Characters) {
     CreateEmbedFont();
     std::string exact(255, 'r');
     SetEmbedFontReference(exact.c_str());
-    EXPECT_EQ(std::string(GetEmbedFont()->m_reference), exact);
+    EXPECT_EQ(std::string(g_embedFont->m_reference), exact);
     SetEmbedFontReference(std::string(300, 's').c_str());
-    EXPECT_EQ(std::string(GetEmbedFont()->m_reference), std::string(255, 's'));
+    EXPECT_EQ(std::string(g_embedFont->m_reference), std::string(255, 's'));
     SetEmbedFontReference(nullptr);
-    EXPECT_STREQ(GetEmbedFont()->m_reference, "");
+    EXPECT_STREQ(g_embedFont->m_reference, "");
     ReleaseEmbedFont();
-    EXPECT_EQ(GetEmbedFont(), nullptr);
+    EXPECT_EQ(g_embedFont, nullptr);
 }
 
 TEST(EmbedFontFiles, TheNineFilesInLoadingOrder) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -15,11 +16,24 @@
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "image_writer.h"
+#include "platform/sound/mss.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
 #include "support/client_env.h"
+#include "support/sound_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+// A repeating piece of music made by sox and lame once for the whole run.
+const std::string& MusicFile() {
+    static testsupport::TempDir tools;
+    static const std::string mp3 = [] {
+        const std::string wav = testsupport::SoxSynth(tools, "m.wav", "-r 22050 -c 1 -b 16", 2.0);
+        return wav.empty() ? std::string() : testsupport::LameEncode(tools, wav, "m.mp3", "-b 64");
+    }();
+    return mp3;
+}
 
 class Fade : public shelltest::ShellTest {
 protected:
@@ -27,7 +41,24 @@ protected:
         ShellTest::SetUp();
         // A logo an earlier test loaded would be drawn in every fade pass.
         CResMgr::GetInstance().UnloadAll();
+        // The music plays on the 2D output, so that the ramps' pauses and resumes reach a stream.
+        ASSERT_FALSE(MusicFile().empty());
+        m_dir->Write("BGM/fade.mp3", testsupport::ReadHostFile(MusicFile()));
+        m_cwd.emplace(m_dir->Path());
+        g_setup.soundMode = 1;
         ASSERT_TRUE(CSoundMgr::CreateInstance());
+        CSoundMgr::PlayBGM("BGM\\fade.mp3", 0);
+        ASSERT_NE(CSoundMgr::GetInstance()->GetStream(), nullptr);
+    }
+    void TearDown() override {
+        CSoundMgr::DestroyInstance();
+        m_cwd.reset();
+        ShellTest::TearDown();
+    }
+    // Whether the ramps left the music paused, as the stream itself says.
+    static bool MusicPaused() {
+        const CSoundMgr* sound = CSoundMgr::GetInstance();
+        return sound != nullptr && AIL_stream_status(sound->GetStream()) == static_cast<S32>(SMP_STOPPED);
     }
     // Real time: the ramps sleep on their own threads.
     static bool WaitFor(bool (*condition)(), int timeoutMs) {
@@ -40,6 +71,8 @@ protected:
         }
         return true;
     }
+
+    std::optional<testsupport::ScopedCurrentDir> m_cwd;
 };
 
 TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
@@ -47,7 +80,7 @@ TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
     mode.m_fadeInPending = 1;
     mode.FadeIn();
     EXPECT_EQ(mode.m_fadeInPending, 0);
-    EXPECT_EQ(GetFadeStartTime(), Now());
+    EXPECT_EQ(g_fadeStart, Now());
     auto& screen = g_renderer->GetList(CRenderer::kScreen);
     ASSERT_EQ(screen.size(), 1u);
     EXPECT_EQ(screen[0].prim->vertices[0].diffuse, 0xFF000000u);
@@ -137,14 +170,14 @@ TEST_F(Fade, AFadeInRampResumesTheStreamAndRaisesTheVolumeToTheSavedOne) {
     sound->PauseStream(1);
     StartBgmRamp(sound->GetSavedStreamVolume());
     ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 5; }, 2000));
-    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_FALSE(MusicPaused());
 }
 
 TEST_F(Fade, AFadeOutRampLowersToOneAndPausesTheStream) {
     CSoundMgr* sound = CSoundMgr::GetInstance();
     sound->SetStreamVolume(6);
     StartBgmRamp(0);
-    ASSERT_TRUE(WaitFor([] { return CSoundMgr::GetInstance()->IsStreamPaused(); }, 2000));
+    ASSERT_TRUE(WaitFor([] { return MusicPaused(); }, 2000));
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
 }
 
@@ -156,7 +189,7 @@ TEST_F(Fade, AFadeOutStopsARunningFadeInRampAtItsNextStep) {
     ASSERT_TRUE(WaitFor([] { return CSoundMgr::GetStreamVolume() >= 3; }, 2000));
     StartBgmRamp(0);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([] { return CSoundMgr::GetInstance()->IsStreamPaused(); }, 3000));
+    ASSERT_TRUE(WaitFor([] { return MusicPaused(); }, 3000));
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
     // The fade-out ran from a low volume: the fade-in did not get to finish first.
@@ -174,7 +207,7 @@ TEST_F(Fade, ManyRampsStartedTogetherEndWithTheNewestOneAndNeverDeadlock) {
     }
     StartBgmRamp(30); // the newest resumes and raises to 30
     ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 30; }, 5000));
-    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_FALSE(MusicPaused());
 }
 
 TEST_F(Fade, DestroyingTheSoundManagerStopsEveryRampFirst) {
@@ -288,7 +321,7 @@ TEST_F(FadeOnFakeClock, AFadeOutRightAfterAFadeInLeavesTheMusicToComeBack) {
     entering.FadeOut(0); // the mode ends 3 ms after it began
     RunFor(500);
     EXPECT_EQ(RunningBgmRampCount(), 0);
-    EXPECT_TRUE(sound->IsStreamPaused());
+    EXPECT_TRUE(MusicPaused());
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
 
     CMode next;
@@ -296,7 +329,7 @@ TEST_F(FadeOnFakeClock, AFadeOutRightAfterAFadeInLeavesTheMusicToComeBack) {
     next.FadeIn();
     RunFor(1500);
     EXPECT_EQ(RunningBgmRampCount(), 0);
-    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_FALSE(MusicPaused());
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 100) << "the music comes back";
 }
 
@@ -312,7 +345,7 @@ TEST_F(FadeOnFakeClock, AFadeInMovesOneStepEvery10MsFromWhereTheVolumeStands) {
         sound->PauseStream(1);
         StartBgmRamp(c.target);
         Settle();
-        EXPECT_FALSE(sound->IsStreamPaused());
+        EXPECT_FALSE(MusicPaused());
         std::vector<int> volumes{CSoundMgr::GetStreamVolume()};
         while (RunningBgmRampCount() != 0 && volumes.size() < 200) {
             RunFor(10);
@@ -335,7 +368,7 @@ TEST_F(FadeOnFakeClock, AFadeOutAtVolume0EndsAtOnceAndLeavesTheMusicAlone) {
     StartBgmRamp(0);
     RunFor(20);
     EXPECT_EQ(RunningBgmRampCount(), 0);
-    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_FALSE(MusicPaused());
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 0);
     StartBgmRamp(3); // and a fade-in from there still brings the music up
     RunFor(100);

@@ -2,6 +2,7 @@
 
 #include "app/config_mgr.h"
 #include "app/frame_timer.h"
+#include "platform/win32/win_time.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -10,7 +11,6 @@ using FrameTimer = shelltest::ShellTest;
 
 TEST_F(FrameTimer, SixtyFramesGiveSixteenMillisecondTicksWithTheRemainderCarried) {
     SetFrameRate(60);
-    EXPECT_EQ(GetFramePeriod(), 16u);
     Advance(40);
     EXPECT_EQ(GetElapsedFrames(), 2u); // 8 ms carried
     Advance(8);
@@ -42,10 +42,13 @@ TEST_F(FrameTimer, TheWrapOfTheMillisecondCounterDoesNotDisturbTheTicks) {
 }
 
 TEST_F(FrameTimer, OtherRatesUseTheIntegerPeriodAndRenderFramesAlwaysDraw) {
-    SetFrameRate(30);
-    EXPECT_EQ(GetFramePeriod(), 33u);
-    Advance(100);
+    SetFrameRate(30); // 1000 / 30 = 33 ms
+    Advance(99);
     EXPECT_EQ(GetElapsedFrames(), 3u);
+    Advance(32);
+    EXPECT_EQ(GetElapsedFrames(), 0u);
+    Advance(1);
+    EXPECT_EQ(GetElapsedFrames(), 1u);
     EXPECT_TRUE(IsRenderFrame());
 }
 
@@ -55,7 +58,9 @@ TEST(ConfigMgr, CreatesOnceMeasuresTheCounterAndReleases) {
     CConfigMgr* config = CConfigMgr::GetInstance();
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->IsOk());
-    EXPECT_TRUE(config->HasCounter());
+    LARGE_INTEGER frequency{};
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency)); // the counter is there, so it is measured
+    EXPECT_EQ(config->GetFrequency(), frequency.QuadPart);
     EXPECT_EQ(config->GetTicksPerFrame(), config->GetFrequency() / 60);
     LONGLONG first = 0;
     LONGLONG second = 0;

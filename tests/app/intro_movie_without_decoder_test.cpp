@@ -44,8 +44,7 @@ TEST(IntroMovieWithoutDecoder, AMovieThatIsThereIsSkipped) {
     SetIntroMoviePresenter(CountFrame);
     g_presented = 0;
 
-    EXPECT_EQ(platform::GetMovieMaker(), nullptr);
-    EXPECT_EQ(platform::CreateMovie(), nullptr);
+    EXPECT_EQ(platform::CreateMovie(), nullptr) << "no decoder is installed";
     PlayIntroMovie(0);
     EXPECT_EQ(g_presented, 0);
     EXPECT_FALSE(IsIntroMoviePlaying());

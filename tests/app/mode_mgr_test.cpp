@@ -139,7 +139,7 @@ TEST_F(ModeMgr, WorldNamesAreCutTo39Bytes) {
 TEST_F(ModeMgr, PendingSubStatesWaitForAModalBox) {
     g_onFrame = [](CMode& mode, int frame) {
         if (frame == 0) {
-            mode.SetNextSubState(5);
+            mode.m_pendingSubState = 5; // the mode asks for sub-state 5, as its windows do
             // The box runs frames of the mode until it is answered.
             EXPECT_EQ(g_windowMgr.ShowMessageBox("wait", 0, 0, 0, 0, "message", 280, 120, 0), CMD_OK);
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ constexpr char kChildSwitch[] = "TESSARAN_PASSWORD_CHILD";
 
 class PasswordInMemory : public shelltest::ShellTest {};
 
+// What the kernel says of this process: whether a crash would leave a core file.
+bool ProcessDumpable() { return prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1; }
+
 // The child: types a password made at run time (so no copy of it lies in the program's
 // data) into the login window's password field through SDL text events and the window
 // procedure, draws the field after every character, then looks at its own memory.
@@ -49,7 +53,7 @@ TEST_F(PasswordInMemory, ChildTypesAPassword) {
     RegisterSocialWindowClasses();
     auto* login = dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(WID_LOGINWND));
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(platform::IsProcessDumpable()) << "dumps are written until a password field is used";
+    ASSERT_TRUE(ProcessDumpable()) << "dumps are written until a password field is used";
 
     UIEditCtrl* field = login->GetPasswordEdit();
     g_windowMgr.SetFocus(field);
@@ -67,7 +71,7 @@ TEST_F(PasswordInMemory, ChildTypesAPassword) {
         field->OnDraw();
     }
     ASSERT_EQ(field->GetTextLength(), 12);
-    EXPECT_FALSE(platform::IsProcessDumpable()) << "no core dump while the password is in memory";
+    EXPECT_FALSE(ProcessDumpable()) << "no core dump while the password is in memory";
 
     const std::vector<testsupport::IgnoredRange> own = {{password, sizeof(password)}};
     EXPECT_TRUE(testsupport::DumpedMemoryHolds(std::string(password), own)) << "the field holds it: the scan sees";

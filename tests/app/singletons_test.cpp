@@ -15,7 +15,7 @@
 #include "gamedata/clan_info_mgr.h"
 #include "gamedata/quest_mgr.h"
 #include "gamedata/town_info_mgr.h"
-#include "net/reassembly_packet_mgr.h"
+#include "net/packet_id_key.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "sprites/ui_resource_mgr.h"
 #include "state/game_state.h"
@@ -31,7 +31,7 @@ namespace {
 // Whether each manager of the program's table exists, in creation order.
 std::vector<bool> Existing() {
     return {
-        CConfigMgr::GetInstance() != nullptr,      CReassemblyPacketMgr::GetInstance() != nullptr,
+        CConfigMgr::GetInstance() != nullptr,      CPacketIdKey::GetInstance() != nullptr,
         CEffectMgr::GetInstance() != nullptr,      CEffectMemoryMgr::GetInstance() != nullptr,
         CEntryQueueMgr::GetInstance() != nullptr,  CTimeScheduler::GetInstance() != nullptr,
         CUIResourceMgr::GetInstance() != nullptr,  CTownInfoMgr::GetInstance() != nullptr,

@@ -257,19 +257,18 @@ TEST_F(SoundMgrTest, ThreeDEffectsArePlacedRelativeToTheListener) {
     AIL_3D_sample_distances(sample, &maxDistance, &minDistance);
     EXPECT_FLOAT_EQ(maxDistance, 300);
     EXPECT_FLOAT_EQ(minDistance, 50);
-    EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(sample), 0.0f);
+    EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(sample), 0.0f) << "the 3D effects flag is never set";
 
-    CSoundMgr::Set3DEffects(true);
     CSoundMgr::Set3DSoundVolume(500);
     EXPECT_EQ(CSoundMgr::Get3DSoundVolume(), 127);
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 0, 0, 400, 250, 40, 1.0f)) << "started, though out of hearing";
     H3DSAMPLE second = Mgr()->Get3DSample(1);
-    EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(second), 1.0f);
+    EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(second), 0.0f);
     EXPECT_EQ(AIL_3D_sample_volume(second), 127);
     EXPECT_FLOAT_EQ(platform::Get3DSoundGain(second), 0.0f);
 
     CSoundMgr::SetMapBGM("BGM\\a.mp3");
-    EXPECT_FALSE(Mgr()->IsRoomTypeAvailable()) << "the provider has no room types";
+    EXPECT_EQ(AIL_3D_room_type(Mgr()->Get3DProvider()), -1) << "the provider has no room types: none is set";
 }
 
 TEST_F(SoundMgrTest, ListenerAngleTurnsTheListener) {
@@ -306,7 +305,6 @@ TEST_F(SoundMgrTest, ThreeDModeWithoutTheProviderFallsBackTo2D) {
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 300, 1000, 500, 1.0f));
     CSoundMgr::SetListenerAngle(10);    // no listener: nothing happens
     CSoundMgr::SetMapBGM("BGM\\a.mp3"); // no provider: the room type is left alone
-    EXPECT_FALSE(Mgr()->IsRoomTypeAvailable());
 }
 
 TEST_F(SoundMgrTest, MusicIsNotRestartedAndANewNameClosesTheOld) {
@@ -350,7 +348,7 @@ TEST_F(SoundMgrTest, MapMusicFollowsTheMusicSwitch) {
     EXPECT_EQ(Mgr()->GetMusicName(), "BGM\\m.mp3");
     ASSERT_NE(Mgr()->GetStream(), nullptr);
     EXPECT_EQ(AIL_stream_loop_count(Mgr()->GetStream()), 0) << "map music repeats";
-    EXPECT_FALSE(Mgr()->IsRoomTypeAvailable());
+    EXPECT_EQ(AIL_3D_room_type(Mgr()->Get3DProvider()), -1) << "no room types: none is set";
 
     CSoundMgr::SetMusicOn(false);
     CSoundMgr::SetMapBGM("BGM\\n.mp3");
@@ -390,11 +388,9 @@ TEST_F(SoundMgrTest, StreamPauseAndEnd) {
     EXPECT_FALSE(CSoundMgr::IsStreamDone());
     CSoundMgr::PauseStream(1);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_STOPPED));
-    EXPECT_TRUE(CSoundMgr::IsStreamPaused());
     EXPECT_FALSE(CSoundMgr::IsStreamDone());
     CSoundMgr::PauseStream(0);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
-    EXPECT_FALSE(CSoundMgr::IsStreamPaused());
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!CSoundMgr::IsStreamDone() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -471,7 +467,8 @@ TEST_F(SoundMgrTest, FadeRampsLowerPauseResumeAndRaiseTheMusic) {
         return condition();
     };
     StartBgmRamp(0); // a fade-out
-    ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::IsStreamPaused(); }));
+    ASSERT_TRUE(waitFor(
+        [stream] { return RunningBgmRampCount() == 0 && AIL_stream_status(stream) == static_cast<S32>(SMP_STOPPED); }));
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
     EXPECT_EQ(AIL_stream_volume(stream), 1);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_STOPPED));
@@ -480,7 +477,6 @@ TEST_F(SoundMgrTest, FadeRampsLowerPauseResumeAndRaiseTheMusic) {
     ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 30; }));
     EXPECT_EQ(AIL_stream_volume(stream), 30);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
-    EXPECT_FALSE(CSoundMgr::IsStreamPaused());
 
     StartBgmRamp(0);
     CSoundMgr::DestroyInstance(); // waits for the ramp, which never touches a deleted manager

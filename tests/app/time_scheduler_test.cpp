@@ -126,11 +126,9 @@ TEST_F(TimeScheduler, RandomIntervalsCoverThirtyToThreeHundredThirtySeconds) {
 TEST_F(TimeScheduler, ATaskSwitchedOffByAnEarlierTaskIsDeletedInTheSamePassWithoutRunning) {
     CountingSchedule* first = Add(1, SCHEDULE_PERIODIC);
     CountingSchedule* later = Add(1, SCHEDULE_PERIODIC);
-    const int laterId = later->m_id;
     first->switchOff = later;
     TickFor(2);
     EXPECT_EQ(g_ranIds, std::vector<int>{first->m_id}) << "the later task was made inactive before the tick reached it";
-    EXPECT_EQ(m_scheduler->FindById(laterId), nullptr);
     EXPECT_EQ(m_scheduler->GetCount(), 1u);
     EXPECT_EQ(g_destroyed, 1);
 }
@@ -144,51 +142,45 @@ TEST_F(TimeScheduler, ATaskSwitchedOffByALaterTaskIsDeletedByTheNextTick) {
     EXPECT_EQ(m_scheduler->GetCount(), 2u);
     m_scheduler->Tick();
     EXPECT_EQ(m_scheduler->GetCount(), 1u);
-    EXPECT_EQ(m_scheduler->FindById(last->m_id), last);
+    EXPECT_EQ(g_destroyed, 1);
+    // The one left is the last task: it alone runs on.
+    const int lastId = last->m_id;
+    last->switchOff = nullptr;
+    g_ranIds.clear();
+    TickFor(2);
+    EXPECT_EQ(g_ranIds, std::vector<int>{lastId});
 }
 
-TEST_F(TimeScheduler, SuspendedTasksAreKeptButSkippedAndAPausedSchedulerDoesNothing) {
+TEST_F(TimeScheduler, SuspendedTasksAreKeptButSkipped) {
     CountingSchedule* task = Add(1, SCHEDULE_ONCE);
     task->m_suspended = 1;
     TickFor(5);
     EXPECT_EQ(task->runs, 0);
+    EXPECT_EQ(m_scheduler->GetCount(), 1u);
     task->m_suspended = 0;
-    m_scheduler->SetPaused(true);
-    TickFor(5);
-    EXPECT_EQ(task->runs, 0);
-    m_scheduler->SetPaused(false);
     TickFor(1);
     EXPECT_EQ(task->runs, 1);
 }
 
-TEST_F(TimeScheduler, TasksAreFoundByIdAndTag) {
-    CSchedule* plain = m_scheduler->AddNewSchedule(30, SCHEDULE_PERIODIC);
+TEST_F(TimeScheduler, AddedTasksTakeTheNextIdsAndRunFromNow) {
+    CSchedule* plain = m_scheduler->AddSchedule(new CSchedule(0, 30, SCHEDULE_PERIODIC));
     CSchedule* tagged = m_scheduler->AddSchedule(new CSchedule(0, 60, SCHEDULE_ONCE, 77));
     EXPECT_EQ(plain->m_id, 1);
     EXPECT_EQ(tagged->m_id, 2);
     EXPECT_EQ(plain->m_tag, 0);
+    EXPECT_EQ(tagged->m_tag, 77);
     EXPECT_EQ(plain->m_lastRun, kStart);
     EXPECT_EQ(tagged->m_lastRun, kStart) << "adding sets the last run to now";
-    EXPECT_EQ(m_scheduler->FindById(2), tagged);
-    EXPECT_EQ(m_scheduler->FindById(3), nullptr);
-    EXPECT_TRUE(m_scheduler->HasTag(77));
-    EXPECT_FALSE(m_scheduler->HasTag(78));
     EXPECT_EQ(m_scheduler->AddSchedule(nullptr), nullptr);
     EXPECT_EQ(m_scheduler->GetCount(), 2u);
 }
 
-TEST_F(TimeScheduler, ClearAndDestroyDeleteEveryTask) {
+TEST_F(TimeScheduler, DestroyDeletesEveryTask) {
     Add(5, SCHEDULE_ONCE);
-    Add(5, SCHEDULE_ONCE);
-    m_scheduler->SetPaused(true);
-    m_scheduler->Clear();
-    EXPECT_EQ(g_destroyed, 2);
-    EXPECT_EQ(m_scheduler->GetCount(), 0u);
-    EXPECT_FALSE(m_scheduler->IsPaused());
     Add(5, SCHEDULE_ONCE);
     EXPECT_FALSE(CTimeScheduler::CreateInstance()) << "one scheduler at a time";
     CTimeScheduler::DestroyInstance();
-    EXPECT_EQ(g_destroyed, 3);
+    EXPECT_EQ(g_destroyed, 2);
     EXPECT_EQ(CTimeScheduler::GetInstance(), nullptr);
     ASSERT_TRUE(CTimeScheduler::CreateInstance());
 }

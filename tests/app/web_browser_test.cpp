@@ -43,10 +43,7 @@ protected:
 };
 
 TEST_F(WebBrowserWithoutEngine, TheCoreAloneMakesNoHost) {
-    EXPECT_EQ(platform::browser::GetBrowserEngine(), nullptr);
-    EXPECT_EQ(platform::browser::CreateWebHost(), nullptr);
-    EXPECT_FALSE(platform::browser::StartToolkit());
-    EXPECT_FALSE(platform::browser::IsToolkitStarted());
+    EXPECT_EQ(platform::browser::CreateWebHost(), nullptr) << "no engine is installed";
     platform::browser::RunPendingEvents();
 }
 
@@ -66,7 +63,6 @@ TEST_F(WebBrowserWithoutEngine, NoBrowserAndTheGameGoesOn) {
     EXPECT_EQ(g_windowMgr.ActiveWebBrowser, nullptr);
     EXPECT_TRUE(g_windowMgr.m_chatLines.empty()) << "no refusal message: nothing was open";
     EXPECT_EQ(g_gameState.m_isMouseExclusive, 1) << "the confinement is back";
-    EXPECT_FALSE(platform::browser::IsToolkitStarted());
     g_windowMgr.UpdateWebBrowsers(); // the frame's update runs as before
 }
 

@@ -300,6 +300,15 @@ public:
     void StoreInfo() override { Call("window layout stored"); }
 };
 
+// Whether a crash handler is in place: while one is, another installation is refused.
+bool CrashHandlerInstalled() {
+    if (InstallCrashHandler(nullptr)) {
+        RemoveCrashHandler();
+        return false;
+    }
+    return true;
+}
+
 // Runs a script through the Lua host's functions.
 void RunScript() {
     CLuaHost host;
@@ -320,7 +329,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.window = g_hMainWnd != nullptr;
     g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
     g_loop.sound = CSoundMgr::GetInstance() != nullptr;
-    g_loop.crashHandler = IsCrashHandlerInstalled();
+    g_loop.crashHandler = CrashHandlerInstalled();
     g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
     g_loop.firstLoginState = g_firstLoginState;
     g_loop.account = g_cmdLineAccount;
@@ -501,7 +510,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.petEvolution = CPetEvolutionMgr::GetInstance() != nullptr;
     g_loop.achievements = CAchievementMgr::GetInstance() != nullptr;
     g_loop.attendance = CCheckAttendanceMgr::GetInstance() != nullptr;
-    g_loop.embedFont = GetEmbedFont() != nullptr;
+    g_loop.embedFont = g_embedFont != nullptr;
     g_loop.itemName = GetItemDescById(501).identifiedDisplayName.value_or("<none>");
     g_loop.forbiddenWords = g_forbiddenWordFilter.GetWords();
     g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
@@ -703,9 +712,7 @@ protected:
     }
     void TearDown() override {
         winsock::SetStartupFailsForTesting(false);
-        if (IsCrashHandlerInstalled()) {
-            RemoveCrashHandler();
-        }
+        RemoveCrashHandler();
         testsupport::ClearFakeModes();
         g_skinMgr.Reset();
         ReleaseStartedDevice();
@@ -753,7 +760,7 @@ TEST_F(Startup, AnIdWithoutPasswordStopsBeforeTheEditionIsLookedAt) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: bad excute"}));
     EXPECT_TRUE(GetRequestedDataArchives().empty());
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_FALSE(IsCrashHandlerInstalled()) << "removed again";
+    EXPECT_FALSE(CrashHandlerInstalled()) << "removed again";
     EXPECT_EQ(g_cmdLineLoginPending, 1);
 }
 
@@ -769,7 +776,7 @@ TEST_F(Startup, AFailingCrashHandlerEndsStartUpAtOnce) {
     EXPECT_EQ(Start("id:walker pw:secret 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: minidump install fail"}));
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_TRUE(IsCrashHandlerInstalled()) << "the handler that was there stays";
+    EXPECT_TRUE(CrashHandlerInstalled()) << "the handler that was there stays";
 }
 
 TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
@@ -778,7 +785,7 @@ TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
     EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa"}));
     EXPECT_FALSE(fs::exists("savedata"));
     EXPECT_FALSE(g_loop.ran);
-    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_FALSE(CrashHandlerInstalled());
 }
 
 TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
@@ -845,7 +852,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
     EXPECT_EQ(g_loop.world, "login.rsw");
-    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_FALSE(CrashHandlerInstalled());
     EXPECT_EQ(g_renderer, nullptr);
     EXPECT_EQ(g_3dDevice.GetDevice(), nullptr);
     EXPECT_TRUE(g_loop.window);
@@ -861,7 +868,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_EQ(CConfigMgr::GetInstance(), nullptr);
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
-    EXPECT_EQ(GetTimerPeriod(), 0u);
+    EXPECT_EQ(g_timerPeriod, 0u);
     EXPECT_EQ(LineAfter().find("secret"), std::string::npos) << LineAfter();
     EXPECT_EQ(g_cmdLinePassword[0], '\0') << "cleared by the end of the run";
 }
@@ -1097,7 +1104,7 @@ TEST_F(Startup, ServiceTypeZeroEmbedsTheNineFontsInOrderAndReleasesTheHost) {
                                                  "Font09_10.eot", "Font05_10.eot", "Font07_10.eot", "Font08_10.eot",
                                                  "Font06_10.eot"}))
         << "a missing font is reported and start-up goes on with the system's fonts";
-    EXPECT_EQ(GetEmbedFont(), nullptr);
+    EXPECT_EQ(g_embedFont, nullptr);
 }
 
 TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
@@ -1291,7 +1298,7 @@ TEST_F(Startup, EarlierFailuresEndWithTheirBoxAndExitCodeOne) {
     EXPECT_EQ(Boxes().back(), "Error: Failed to load Winsock library!");
     EXPECT_EQ(CTimeScheduler::GetInstance(), nullptr);
     EXPECT_EQ(g_hMainWnd, nullptr);
-    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_FALSE(CrashHandlerInstalled());
     EXPECT_EQ(g_renderer, nullptr) << "the started device was released";
     EXPECT_EQ(g_3dDevice.GetDevice(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/intro_movie.h"
@@ -10,6 +11,7 @@
 #include "client_engines.h"
 #include "platform/browser/browser_engine.h"
 #include "platform/browser/webkit_engine.h"
+#include "platform/browser/webkit_host.h"
 #include "platform/movie/movie.h"
 #include "platform/movie/movie_player.h"
 #include "platform/win32/path_map.h"
@@ -69,8 +71,9 @@ TEST_F(ClientEnginesTest, StartUpInstallsTheMovieDecoderAndTheIntroMoviePlays) {
 
 TEST_F(ClientEnginesTest, StartUpInstallsTheBrowserEngine) {
     InstallClientEngines();
-    ASSERT_NE(dynamic_cast<platform::browser::WebKitEngine*>(platform::browser::GetBrowserEngine()), nullptr);
-    EXPECT_NE(platform::browser::CreateWebHost(), nullptr);
+    std::unique_ptr<platform::browser::WebHost> host = platform::browser::CreateWebHost();
+    EXPECT_NE(dynamic_cast<platform::browser::WebKitHost*>(host.get()), nullptr) << "the WebKit engine's host";
+    host.reset();
 
     // No X server and no Wayland compositor: the engine's toolkit can't start, says so once,
     // and the client goes on without the browser.
@@ -88,7 +91,6 @@ TEST_F(ClientEnginesTest, StartUpInstallsTheBrowserEngine) {
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("no display"), std::string::npos) << "the engine tried its toolkit: " << said;
     EXPECT_EQ(said.find("no display"), said.rfind("no display")) << "said once: " << said;
-    EXPECT_FALSE(platform::browser::IsToolkitStarted());
     EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 0u);
     EXPECT_EQ(g_gameState.m_isMouseExclusive, 1) << "the confinement is back";
     g_windowMgr.UpdateWebBrowsers();

@@ -229,7 +229,7 @@ private:
             return false;
         }
         // The screen darkens while a mode fades in: the box is read once the fade is over.
-        if (timeGetTime() - GetFadeStartTime() < kFadeOverMs) {
+        if (timeGetTime() - g_fadeStart < kFadeOverMs) {
             return false;
         }
         BoxShot shot;

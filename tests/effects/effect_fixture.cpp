@@ -18,8 +18,6 @@ namespace fxtest {
 
 namespace {
 
-constexpr int kFrameRate = 60;
-
 template <class T> std::vector<T*> ObjectsOf(const CGameMode& mode) {
     std::vector<T*> found;
     if (mode.GetWorld() == nullptr) {
@@ -124,7 +122,7 @@ void EffectTest::TakeQueued() { Snapshot(*g_renderer, m_drawn); }
 void EffectTest::Frame(CGameMode& mode, int ticks) {
     g_renderer->ClearLists();
     m_drawn.clear();
-    m_now += static_cast<DWORD>(ticks) * GetFramePeriod();
+    m_now += static_cast<DWORD>(ticks) * kTickMs;
     CRenderer::SetFrameListener(
         [](const CRenderer& renderer, void* self) { Snapshot(renderer, static_cast<EffectTest*>(self)->m_drawn); },
         this);

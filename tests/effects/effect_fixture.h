@@ -21,6 +21,10 @@ class CTexture;
 
 namespace fxtest {
 
+// The fixture runs the game's 60 frames a second, so one logic tick is 1000 / 60 = 16 ms.
+inline constexpr int kFrameRate = 60;
+inline constexpr unsigned kTickMs = 1000 / kFrameRate;
+
 class EffectTest : public ParticleTest {
 public:
     // What the last Frame handed to the renderer (its lists as DrawFrame found them),

@@ -120,7 +120,7 @@ TEST_F(QueuedRecordChecksum, AFixedFrameOfWalkersAndTheirEffectsQueuesTheSameRec
                     }
                 }
                 g_renderer->ClearLists();
-                m_now += GetFramePeriod();
+                m_now += kTickMs;
                 mode.OnUpdate();
             }
             CRenderer::SetFrameListener(nullptr, nullptr);

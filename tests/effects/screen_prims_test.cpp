@@ -297,10 +297,10 @@ TEST_F(ScreenPrimTest, ATimedStatusCountsItsSecondsEveryFrameAndDrawsItsGauge) {
         }
         EXPECT_EQ(prim->m_stateCnt, steps + 3) << "the timer steps on frames without a tick";
         EXPECT_EQ(Gauges(mode).size(), 1u);
-        m_now += 2000 - GetFramePeriod();
+        m_now += 2000 - kTickMs;
         Frame(mode, 1);
         EXPECT_EQ(prim->m_scratch[0].tick, static_cast<int>(end / 1000 - m_now / 1000));
-        g_statusIconList[1].values[0] = static_cast<std::int32_t>(m_now + GetFramePeriod());
+        g_statusIconList[1].values[0] = static_cast<std::int32_t>(m_now + kTickMs);
         const int before = prim->m_stateCnt;
         Frame(mode, 1);
         ASSERT_GT(prim->m_stateCnt, before);

@@ -210,7 +210,7 @@ TEST_F(WalkingCrowdDigest, AFixedCrowdSteppedThroughTheGameModeEndsInTheSameStat
                     }
                 }
                 g_renderer->ClearLists();
-                m_now += GetFramePeriod();
+                m_now += kTickMs;
                 mode.OnUpdate();
                 const Census census = AddWorld(fnv, world);
                 most.walking = std::max(most.walking, census.walking);

@@ -194,7 +194,7 @@ TEST_F(WarningPlaneTest, TheAreaMarkNoticeAddsTilesOnTestmapThatPulseDrawAndEnd)
             }
             EXPECT_EQ(tiles, 6) << "drawn through the game mode's frame";
 
-            m_now = armed + 3000 - GetFramePeriod();
+            m_now = armed + 3000 - kTickMs;
             Frame(mode, 1);
             EXPECT_NE(CEffectMgr::GetInstance()->FindEffect(2100, 1114), nullptr) << "at its end, not past it";
             Frame(mode, 1);

@@ -10,9 +10,14 @@
 #include "platform/ime/imm.h"
 #include "platform/ime/sdl_text_input.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/win_window.h"
 #include "support/client_env.h"
 
 namespace {
+
+// Whether a composition is open, as the window layer sees it: a key pressed now goes to the
+// input method.
+bool Composing() { return platform::ime::TranslateKeyDown('Z') == VK_PROCESSKEY; }
 
 SDL_Event Editing(const std::string& utf8, int start) {
     SDL_Event event{};
@@ -137,9 +142,9 @@ TEST_F(TextInputFlow, CancelledCompositionLeavesTheTextAlone) {
     UseService("korea");
     Language().InsertText("ab");
     Feed(Editing("\xE3\x85\x8E", 1));
-    EXPECT_TRUE(platform::ime::IsComposing());
+    EXPECT_TRUE(Composing());
     Language().ClearInput();
-    EXPECT_FALSE(platform::ime::IsComposing());
+    EXPECT_FALSE(Composing());
     EXPECT_EQ(Display(), "");
     // The host's next update starts a new composition.
     Feed(Editing("\xE3\x85\x8E", 1));

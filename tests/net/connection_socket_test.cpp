@@ -132,13 +132,11 @@ TEST_F(ConnectionSocketTest, HeldPacketsLeaveInOrderBehindTheEntryRequest) {
     const std::string entry = FixedPacket(0x436, 19);
     const std::string held1 = FixedPacket(0x7D, 2);
     const std::string held2 = VariablePacket(0x8C, "waiting");
-    const std::string raw = "RAW!";
     EXPECT_TRUE(SendString(connection, entry));
     connection.SetHoldSend(true);
     EXPECT_TRUE(SendString(connection, held1));
-    connection.SendRaw(static_cast<int>(raw.size()), reinterpret_cast<const std::uint8_t*>(raw.data()));
     EXPECT_TRUE(SendString(connection, held2));
-    EXPECT_EQ(connection.GetHeldQueue().GetSize(), static_cast<int>(held1.size() + raw.size() + held2.size()));
+    EXPECT_EQ(connection.GetHeldQueue().GetSize(), static_cast<int>(held1.size() + held2.size()));
     EXPECT_TRUE(connection.Poll());
     std::string got;
     ASSERT_TRUE(server.Receive(entry.size(), &got));
@@ -147,8 +145,8 @@ TEST_F(ConnectionSocketTest, HeldPacketsLeaveInOrderBehindTheEntryRequest) {
 
     connection.SetHoldSend(false);
     EXPECT_EQ(connection.GetHeldQueue().GetSize(), 0);
-    ASSERT_TRUE(server.Receive(held1.size() + raw.size() + held2.size(), &got));
-    EXPECT_EQ(got, held1 + raw + held2);
+    ASSERT_TRUE(server.Receive(held1.size() + held2.size(), &got));
+    EXPECT_EQ(got, held1 + held2);
 }
 
 TEST_F(ConnectionSocketTest, SendGateHoldsWritesUntilTheClockIsPastIt) {

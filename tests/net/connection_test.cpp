@@ -138,8 +138,6 @@ TEST(Connection, NonPositiveLengthsAreRefused) {
     EXPECT_FALSE(connection.Send(1, packet));
     EXPECT_FALSE(connection.Send(-5, packet));
     EXPECT_EQ(packet[0], 0x73);
-    connection.SendRaw(-1, packet);
-    connection.SendRaw(0, packet);
     EXPECT_EQ(connection.GetSendQueue().GetSize(), 0);
     EXPECT_EQ(connection.Recv(out, 4, true), 4);
     EXPECT_EQ(std::string(out, 4), "abcd");
@@ -195,16 +193,6 @@ TEST_F(KeyedConnection, DropFlagLeavesThePacketAndTheKeyAlone) {
     EXPECT_TRUE(connection.Send(2, packet));
     EXPECT_EQ(GetPacketId(packet), 0x7D ^ 1);
     EXPECT_EQ(key->m_state, 0x10000u);
-}
-
-TEST(Connection, SendRawOnAClosedSocketDoesNothing) {
-    CConnection connection;
-    const std::uint8_t bytes[3] = {1, 2, 3};
-    connection.SendRaw(3, bytes);
-    connection.SetHoldSend(true);
-    connection.SendRaw(3, bytes);
-    EXPECT_EQ(connection.GetSendQueue().GetSize(), 0);
-    EXPECT_EQ(connection.GetHeldQueue().GetSize(), 0);
 }
 
 TEST(Connection, TheProgramHasOneConnectionThatCanBeRemade) {

@@ -20,8 +20,6 @@ protected:
 TEST_F(PacketIdKeyTest, ManagerCreatesTheKeyAndKeysStartAtZero) {
     EXPECT_EQ(CPacketIdKey::GetInstance(), nullptr);
     ASSERT_TRUE(CReassemblyPacketMgr::CreateInstance());
-    ASSERT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
-    EXPECT_TRUE(CReassemblyPacketMgr::GetInstance()->m_ok);
     CPacketIdKey* key = CPacketIdKey::GetInstance();
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->m_enabled);
@@ -33,10 +31,8 @@ TEST_F(PacketIdKeyTest, ManagerCreatesTheKeyAndKeysStartAtZero) {
 
 TEST_F(PacketIdKeyTest, SecondCreationIsRefusedAndLeavesTheFirst) {
     ASSERT_TRUE(CReassemblyPacketMgr::CreateInstance());
-    CReassemblyPacketMgr* mgr = CReassemblyPacketMgr::GetInstance();
     CPacketIdKey* key = CPacketIdKey::GetInstance();
     EXPECT_FALSE(CReassemblyPacketMgr::CreateInstance());
-    EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), mgr);
     EXPECT_EQ(CPacketIdKey::GetInstance(), key);
     EXPECT_FALSE(CPacketIdKey::Create());
     EXPECT_EQ(CPacketIdKey::GetInstance(), key);
@@ -45,7 +41,6 @@ TEST_F(PacketIdKeyTest, SecondCreationIsRefusedAndLeavesTheFirst) {
 TEST_F(PacketIdKeyTest, DestroyingTheManagerDestroysTheKey) {
     ASSERT_TRUE(CReassemblyPacketMgr::CreateInstance());
     CReassemblyPacketMgr::DestroyInstance();
-    EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_EQ(CPacketIdKey::GetInstance(), nullptr);
     CReassemblyPacketMgr::DestroyInstance(); // nothing when there is none
     EXPECT_EQ(NextPacketIdKey(), 0);         // no key: packets leave unkeyed
@@ -55,7 +50,10 @@ TEST_F(PacketIdKeyTest, DestroyingTheManagerDestroysTheKey) {
 TEST_F(PacketIdKeyTest, ManagerFailsWhenItsKeyCannotBeCreated) {
     ASSERT_TRUE(CPacketIdKey::Create()); // a key that does not belong to a manager
     EXPECT_FALSE(CReassemblyPacketMgr::CreateInstance());
-    EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
+    // No manager was kept: once the foreign key is gone, a manager can be made.
+    CPacketIdKey::Destroy();
+    EXPECT_TRUE(CReassemblyPacketMgr::CreateInstance());
+    EXPECT_NE(CPacketIdKey::GetInstance(), nullptr);
 }
 
 TEST_F(PacketIdKeyTest, FailedManagerLeavesAKeyItDidNotCreate) {

@@ -19,6 +19,15 @@ using packet_length_rows::kRows1;
 using packet_length_rows::kRows2;
 using packet_length_rows::kRuns;
 
+bool InRuns(int id) {
+    for (const SPacketIdRun& run : kRuns) {
+        if (id >= run.first && id <= run.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<SPacketLengthRow> AllRows() {
     std::vector<SPacketLengthRow> rows(std::begin(kRows2), std::end(kRows2));
     rows.insert(rows.end(), std::begin(kRows1), std::end(kRows1));
@@ -41,7 +50,7 @@ TEST(PacketLengthTable, TellingRowsHaveTheirValues) {
     };
     for (const TellingRow& row : rows) {
         SCOPED_TRACE(row.id);
-        EXPECT_TRUE(g_packetLengthTable.IsFilled(row.id));
+        EXPECT_TRUE(g_packetLengthTable.Find(row.id) != nullptr);
         const auto info = g_packetLengthTable.GetLengthInfo(row.id);
         EXPECT_EQ(info.first, row.kind);
         EXPECT_EQ(info.second, row.value);
@@ -55,26 +64,27 @@ TEST(PacketLengthTable, IdsOutsideTheTableAreUnknown) {
     for (int id :
          {-1, 0, 0x63, 0x8F, 0xAD, 0x158, 0x2BF, 0x2C0, 0x8AE, 0x370, 0x7D6, 0xB81, 0xBAA, 0xFFFF, 0x7FFFFFFF}) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(g_packetLengthTable.IsListed(id));
+        EXPECT_FALSE(InRuns(id));
+        EXPECT_EQ(g_packetLengthTable.Find(id), nullptr);
         EXPECT_EQ(g_packetLengthTable.GetLengthInfo(id), (std::pair<int, int>{-1, 4}));
         EXPECT_EQ(g_packetLengthTable.GetFlag(id), 0);
         EXPECT_FALSE(IsFixedLengthPacket(id));
     }
 }
 
-TEST(PacketLengthTable, RunsListTheirIdsAndNothingElse) {
+TEST(PacketLengthTable, RunsHoldEveryRowAndNothingOutsideThemIsKnown) {
     int listed = 0;
     for (int id = 0; id <= 0x1000; ++id) {
-        bool inRun = false;
-        for (const SPacketIdRun& run : kRuns) {
-            inRun = inRun || (id >= run.first && id <= run.last);
+        const bool inRun = InRuns(id);
+        if (!inRun) {
+            EXPECT_EQ(g_packetLengthTable.Find(id), nullptr) << id;
+            EXPECT_EQ(g_packetLengthTable.GetLengthInfo(id), (std::pair<int, int>{-1, 4})) << id;
         }
-        EXPECT_EQ(g_packetLengthTable.IsListed(id), inRun) << id;
         listed += inRun ? 1 : 0;
     }
     EXPECT_EQ(listed, 1579);
-    EXPECT_TRUE(g_packetLengthTable.IsListed(0x64));
-    EXPECT_TRUE(g_packetLengthTable.IsListed(0xBA9));
+    EXPECT_TRUE(InRuns(0x64));
+    EXPECT_TRUE(InRuns(0xBA9));
 }
 
 TEST(PacketLengthTable, RowsAreUniqueAndAnsweredAsWritten) {
@@ -99,7 +109,7 @@ TEST(PacketLengthTable, ListedIdsWithoutARowAreAnsweredAsUnknown) {
     int unfilled = 0;
     for (const SPacketIdRun& run : kRuns) {
         for (int id = run.first; id <= run.last; ++id) {
-            if (!g_packetLengthTable.IsFilled(id)) {
+            if (g_packetLengthTable.Find(id) == nullptr) {
                 ++unfilled;
                 EXPECT_EQ(g_packetLengthTable.GetLengthInfo(id), (std::pair<int, int>{-1, 4})) << id;
                 EXPECT_EQ(g_packetLengthTable.GetFlag(id), 0) << id;
@@ -166,8 +176,8 @@ TEST(PacketLengthTable, RowsAgreeWithThePacketCatalogue) {
     }
     // Every catalogued id inside the runs has a row.
     for (const auto& [id, entry] : catalogue) {
-        if (g_packetLengthTable.IsListed(id)) {
-            EXPECT_TRUE(g_packetLengthTable.IsFilled(id)) << "catalogued id " << id << " has no row";
+        if (InRuns(id)) {
+            EXPECT_TRUE(g_packetLengthTable.Find(id) != nullptr) << "catalogued id " << id << " has no row";
         }
     }
 }

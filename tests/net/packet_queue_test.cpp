@@ -24,7 +24,8 @@ std::string ReadAll(CPacketQueue& queue) {
 }
 
 TEST(PacketQueue, InitSizesTheStorageAndDropsUnreadBytes) {
-    CPacketQueue queue(16);
+    CPacketQueue queue;
+    queue.Init(16);
     EXPECT_EQ(queue.GetCapacity(), 16u);
     EXPECT_TRUE(queue.Write(5, "hello"));
     queue.Init(40960);
@@ -35,7 +36,8 @@ TEST(PacketQueue, InitSizesTheStorageAndDropsUnreadBytes) {
 }
 
 TEST(PacketQueue, TakingMoreThanIsUnreadChangesNothing) {
-    CPacketQueue queue(16);
+    CPacketQueue queue;
+    queue.Init(16);
     queue.Write(4, "abcd");
     char out[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
     EXPECT_FALSE(queue.Read(5, out));
@@ -54,7 +56,8 @@ TEST(PacketQueue, TakingMoreThanIsUnreadChangesNothing) {
 }
 
 TEST(PacketQueue, NegativeLengthsAreRefused) {
-    CPacketQueue queue(16);
+    CPacketQueue queue;
+    queue.Init(16);
     queue.Write(4, "abcd");
     char out[4] = {};
     EXPECT_FALSE(queue.Write(-1, "zz"));
@@ -69,7 +72,8 @@ TEST(PacketQueue, NegativeLengthsAreRefused) {
 }
 
 TEST(PacketQueue, AppendThatExactlyFillsDoesNotCompact) {
-    CPacketQueue queue(8);
+    CPacketQueue queue;
+    queue.Init(8);
     queue.Write(3, "abc");
     queue.Skip(2);
     const std::uint8_t* before = queue.GetReadPointer();
@@ -80,7 +84,8 @@ TEST(PacketQueue, AppendThatExactlyFillsDoesNotCompact) {
 }
 
 TEST(PacketQueue, AppendThatFitsAfterCompactionKeepsTheStorage) {
-    CPacketQueue queue(8);
+    CPacketQueue queue;
+    queue.Init(8);
     queue.Write(6, "abcdef");
     queue.Skip(4);
     const std::uint8_t* start = queue.GetReadPointer() - 4;
@@ -91,7 +96,8 @@ TEST(PacketQueue, AppendThatFitsAfterCompactionKeepsTheStorage) {
 }
 
 TEST(PacketQueue, GrowsByDoublingUntilEverythingFits) {
-    CPacketQueue queue(4);
+    CPacketQueue queue;
+    queue.Init(4);
     queue.Write(3, "abc");
     const std::string big = Bytes(20, 'A'); // 3 + 20 > 16, fits in 32
     EXPECT_TRUE(queue.Write(static_cast<int>(big.size()), big.data()));
@@ -111,7 +117,8 @@ TEST(PacketQueue, GrowthFromEmptyStorageTerminates) {
 }
 
 TEST(PacketQueue, PrependPutsBytesBeforeTheUnreadOnes) {
-    CPacketQueue queue(16);
+    CPacketQueue queue;
+    queue.Init(16);
     queue.Write(6, "abcdef");
     queue.Skip(2);
     queue.Prepend(3, "XYZ");
@@ -125,7 +132,8 @@ TEST(PacketQueue, PrependPutsBytesBeforeTheUnreadOnes) {
 TEST(PacketQueue, MatchesADequeOnRandomOperations) {
     std::mt19937 rng(1234);
     for (int round = 0; round < 20; ++round) {
-        CPacketQueue queue(static_cast<int>(rng() % 64));
+        CPacketQueue queue;
+        queue.Init(static_cast<int>(rng() % 64));
         std::deque<char> model;
         char next = 0;
         for (int op = 0; op < 2000; ++op) {

@@ -194,30 +194,6 @@ TEST(Rijndael, AesClassGivesTheSameOutput) {
     }
 }
 
-TEST(Rijndael, AesConstructorSetsTheStoredKeyAndChain) {
-    const auto key = FromHex("7c4e19d2a85f3b60e1c74d9a2f0b8e35");
-    const auto chain = FromHex("b2e87f1c4a9d06e3c5f2817ad4b96c0e");
-    std::mt19937 rng(9);
-    const auto plain = RandomBytes(rng, 48);
-    CAES aes(16, 16);
-    std::vector<std::uint8_t> out(plain.size());
-    aes.Encrypt(plain.data(), out.data(), 48, CRijndael::CBC);
-    EXPECT_EQ(ToHex(out), ToHex(OpenSslAes(key, chain, plain, 1, true)));
-    // Larger sizes read the key and chain bytes behind it, and zeros behind the chain.
-    CAES wide(32, 32);
-    CRijndael same;
-    std::vector<std::uint8_t> keyAndChain = key;
-    keyAndChain.insert(keyAndChain.end(), chain.begin(), chain.end());
-    std::vector<std::uint8_t> paddedChain = chain;
-    paddedChain.resize(32, 0);
-    same.SetKey(keyAndChain.data(), paddedChain.data(), 32, 32);
-    const auto block = RandomBytes(rng, 64);
-    std::vector<std::uint8_t> a(64), b(64);
-    wide.Encrypt(block.data(), a.data(), 64, CRijndael::CBC);
-    same.Encrypt(block.data(), b.data(), 64, CRijndael::CBC);
-    EXPECT_EQ(a, b);
-}
-
 TEST(LoginFieldCipher, RijndaelFieldsUseTheLoginKeyAndRoundTrip) {
     const auto loginKey = FromHex("7c4e19d2a85f3b60e1c74d9a2f0b8e357c4e19d2a85f3b60e1c74d9a2f0b8e35");
     std::uint8_t field[32] = "secret password";

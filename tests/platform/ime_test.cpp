@@ -7,8 +7,13 @@
 #include "platform/ime/imm.h"
 #include "platform/ime/sdl_text_input.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/win_window.h"
 
 namespace {
+
+// Whether a composition is open, as the window layer sees it: a key pressed now goes to the
+// input method.
+bool Composing() { return platform::ime::TranslateKeyDown('Z') == VK_PROCESSKEY; }
 
 SDL_Event Editing(const char* utf8, int start) {
     SDL_Event event{};
@@ -61,7 +66,7 @@ TEST_F(ImeTest, CompositionStartsUpdatesAndCommits) {
     EXPECT_TRUE(first.handled);
     EXPECT_EQ(Messages(first), (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION}));
     EXPECT_EQ(first.messages[1].lParam, static_cast<LPARAM>(GCS_COMPSTR | GCS_CURSORPOS));
-    EXPECT_TRUE(platform::ime::IsComposing());
+    EXPECT_TRUE(Composing());
     EXPECT_EQ(CompositionW(GCS_COMPSTR), u"\u314E");
 
     auto second = platform::ime::OnSdlEvent(Editing("\xED\x95\x9C", 1)); // 한
@@ -75,7 +80,7 @@ TEST_F(ImeTest, CompositionStartsUpdatesAndCommits) {
     EXPECT_NE(commit.messages[0].lParam & GCS_RESULTSTR, 0);
     EXPECT_EQ(CompositionW(GCS_RESULTSTR), u"\uD55C");
     EXPECT_EQ(CompositionW(GCS_COMPSTR), u"");
-    EXPECT_FALSE(platform::ime::IsComposing());
+    EXPECT_FALSE(Composing());
 
     // The A form converts to the service code page.
     char bytes[8] = {};
@@ -95,7 +100,7 @@ TEST_F(ImeTest, EmptyEditingEndsAnOpenComposition) {
     platform::ime::OnSdlEvent(Editing("k", 1));
     auto end = platform::ime::OnSdlEvent(Editing("", 0));
     EXPECT_EQ(Messages(end), (std::vector<UINT>{WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
-    EXPECT_FALSE(platform::ime::IsComposing());
+    EXPECT_FALSE(Composing());
     EXPECT_FALSE(platform::ime::OnSdlEvent(Input("k")).handled);
 }
 
@@ -138,7 +143,7 @@ TEST_F(ImeTest, CancelDropsTheComposition) {
     HIMC context = ImmGetContext(nullptr);
     EXPECT_FALSE(ImmNotifyIME(context, 0x99, CPS_CANCEL, 0));
     EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
-    EXPECT_FALSE(platform::ime::IsComposing());
+    EXPECT_FALSE(Composing());
     EXPECT_EQ(CompositionW(GCS_COMPSTR), u"");
 }
 

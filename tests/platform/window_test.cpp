@@ -89,13 +89,13 @@ TEST_F(Window, PostedMessagesComeBackInOrderAndFiltersApply) {
     EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x1234), WM_USER, 0, 0));
 }
 
-TEST_F(Window, AFullQueueDropsNewMessagesAndCountsThem) {
+TEST_F(Window, AFullQueueRefusesNewMessagesAndKeepsTheQueuedOnes) {
     std::size_t posted = 0;
     while (PostMessageA(m_window, WM_USER, posted, 0)) {
         ++posted;
     }
     EXPECT_EQ(posted, 1024u);
-    EXPECT_EQ(platform::DroppedMessageCount(), 1u);
+    EXPECT_FALSE(PostMessageA(m_window, WM_USER, posted, 0)) << "still full";
     std::vector<MSG> got = Pump();
     ASSERT_EQ(got.size(), 1024u);
     EXPECT_EQ(got.front().wParam, 0u);

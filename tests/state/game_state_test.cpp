@@ -245,7 +245,7 @@ TEST_F(GameStateStartUp, InitLoadsTheItemInformationBeforeTheTablesAndStartsTheV
     EXPECT_GE(State().GetMaxHp(), 1);
     EXPECT_LE(State().GetMaxHp(), 1024);
     EXPECT_EQ(State().m_chatCommands.size(), 295u) << "the chat commands are built with the tables";
-    EXPECT_EQ(GetEmbedFont(), nullptr) << "no fonts outside service type 0";
+    EXPECT_EQ(g_embedFont, nullptr) << "no fonts outside service type 0";
 
     State().Release();
     EXPECT_EQ(GetItemInfoMgr(), nullptr);
@@ -268,10 +268,10 @@ TEST_F(GameStateStartUp, ServiceTypeZeroHoldsTheFontHostUntilRelease) {
     g_clientInfo.ServiceType = 0;
     State().CreateManagers();
     State().Init();
-    ASSERT_NE(GetEmbedFont(), nullptr);
-    EXPECT_STRNE(GetEmbedFont()->m_reference, "") << "the host was given its web address";
+    ASSERT_NE(g_embedFont, nullptr);
+    EXPECT_STRNE(g_embedFont->m_reference, "") << "the host was given its web address";
     State().Release();
-    EXPECT_EQ(GetEmbedFont(), nullptr);
+    EXPECT_EQ(g_embedFont, nullptr);
 }
 
 TEST_F(GameStateStartUp, ReleaseClosesAndDeletesTheLuaState) {

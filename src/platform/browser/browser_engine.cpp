@@ -9,12 +9,6 @@ BrowserEngine* g_engine = nullptr;
 
 void SetBrowserEngine(BrowserEngine* engine) { g_engine = engine; }
 
-BrowserEngine* GetBrowserEngine() { return g_engine; }
-
-bool StartToolkit() { return g_engine != nullptr && g_engine->StartToolkit(); }
-
-bool IsToolkitStarted() { return g_engine != nullptr && g_engine->IsToolkitStarted(); }
-
 void RunPendingEvents() {
     if (g_engine != nullptr) {
         g_engine->RunPendingEvents();

@@ -13,9 +13,6 @@ class BrowserEngine {
 public:
     virtual ~BrowserEngine() = default;
 
-    // The toolkit on the calling thread, started once; false when it can't start.
-    virtual bool StartToolkit() = 0;
-    virtual bool IsToolkitStarted() const = 0;
     // Runs the toolkit's pending events without blocking.
     virtual void RunPendingEvents() = 0;
     // A new host with nothing created yet.
@@ -25,6 +22,5 @@ public:
 // The engine in use from now on (not owned; it lives for the rest of the run); null goes
 // back to no engine.
 void SetBrowserEngine(BrowserEngine* engine);
-BrowserEngine* GetBrowserEngine();
 
 } // namespace platform::browser

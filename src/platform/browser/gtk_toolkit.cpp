@@ -32,8 +32,6 @@ bool StartGtk() {
     return true;
 }
 
-bool IsGtkStarted() { return g_toolkit == Toolkit::Started; }
-
 void RunGtkEvents() {
     if (g_toolkit != Toolkit::Started) {
         return;

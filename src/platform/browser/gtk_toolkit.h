@@ -5,7 +5,6 @@ namespace platform::browser {
 
 // Starts GTK once; false, for the rest of the run, when it can't start (no display).
 bool StartGtk();
-bool IsGtkStarted();
 // Runs GTK's pending events without blocking.
 void RunGtkEvents();
 

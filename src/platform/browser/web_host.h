@@ -25,11 +25,6 @@
 
 namespace platform::browser {
 
-// The installed engine's toolkit on the calling thread, started once. False, for the rest
-// of the run, when it can't start (no display) or no engine is installed: the browser is
-// then unavailable and nothing else changes.
-bool StartToolkit();
-bool IsToolkitStarted();
 // Runs the toolkit's pending events without blocking; nothing without an engine.
 void RunPendingEvents();
 

@@ -5,10 +5,6 @@
 
 namespace platform::browser {
 
-bool WebKitEngine::StartToolkit() { return StartGtk(); }
-
-bool WebKitEngine::IsToolkitStarted() const { return IsGtkStarted(); }
-
 void WebKitEngine::RunPendingEvents() { RunGtkEvents(); }
 
 std::unique_ptr<WebHost> WebKitEngine::CreateHost() { return std::make_unique<WebKitHost>(); }

@@ -9,8 +9,6 @@ namespace platform::browser {
 
 class WebKitEngine final : public BrowserEngine {
 public:
-    bool StartToolkit() override;
-    bool IsToolkitStarted() const override;
     void RunPendingEvents() override;
     std::unique_ptr<WebHost> CreateHost() override;
 };

@@ -293,8 +293,6 @@ void RemoveCrashFilter() {
     g_installed = false;
 }
 
-bool IsCrashFilterInstalled() { return g_installed.load(); }
-
 void SetCrashClock(std::int64_t (*clock)()) { g_clock = clock; }
 
 void GetCrashLocalTime(CrashTime* time) {

@@ -24,7 +24,6 @@ using CrashFilter = int (*)(const CrashContext& context);
 bool InstallCrashFilter(CrashFilter filter);
 // Puts back the handlers, the terminate handler and the alternate stack found at installation.
 void RemoveCrashFilter();
-bool IsCrashFilterInstalled();
 
 struct CrashTime {
     int year;

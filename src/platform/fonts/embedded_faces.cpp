@@ -86,44 +86,11 @@ bool RemoveEmbeddedFace(HANDLE reference) {
     return true;
 }
 
-bool HasEmbeddedFace(const std::string& family) { return FindEmbeddedFace(family) != nullptr; }
-
 FT_FaceRec_* FindEmbeddedFace(const std::string& family) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     Face* face = Find(registry, family);
     return face != nullptr ? face->face : nullptr;
-}
-
-bool GetEmbeddedFaceInfo(const std::string& family, EmbeddedFaceInfo* info) {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    Face* face = Find(registry, family);
-    if (face == nullptr || info == nullptr) {
-        return false;
-    }
-    info->family = face->family;
-    info->fontFamily = face->face->family_name != nullptr ? face->face->family_name : "";
-    info->style = face->face->style_name != nullptr ? face->face->style_name : "";
-    info->glyphCount = face->face->num_glyphs;
-    return true;
-}
-
-bool EmbeddedFaceHasGlyph(const std::string& family, unsigned long character) {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    Face* face = Find(registry, family);
-    return face != nullptr && FT_Get_Char_Index(face->face, character) != 0;
-}
-
-std::vector<std::string> ListEmbeddedFaces() {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    std::vector<std::string> names;
-    for (const auto& face : registry.faces) {
-        names.push_back(face->family);
-    }
-    return names;
 }
 
 void ResetEmbeddedFaces() {

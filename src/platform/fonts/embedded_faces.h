@@ -12,13 +12,6 @@ struct FT_FaceRec_;
 
 namespace platform {
 
-struct EmbeddedFaceInfo {
-    std::string family;     // the name it is registered under
-    std::string fontFamily; // the family name inside the font
-    std::string style;
-    long glyphCount = 0;
-};
-
 // Makes a FreeType face of TrueType bytes and registers it under `family` (names are
 // compared ignoring case). Returns the face's reference, or null when the bytes are not
 // a font; `exists` tells that the family was registered already (nothing is changed).
@@ -26,13 +19,8 @@ HANDLE RegisterEmbeddedFace(const std::string& family, std::vector<unsigned char
 // Drops the face of a reference; false for an unknown one.
 bool RemoveEmbeddedFace(HANDLE reference);
 
-bool HasEmbeddedFace(const std::string& family);
 // The FreeType face of a family, or null. It lives until the face is removed.
 FT_FaceRec_* FindEmbeddedFace(const std::string& family);
-bool GetEmbeddedFaceInfo(const std::string& family, EmbeddedFaceInfo* info);
-// True when the family's font has a glyph for the Unicode character.
-bool EmbeddedFaceHasGlyph(const std::string& family, unsigned long character);
-std::vector<std::string> ListEmbeddedFaces();
 
 // Drops every face and the font library (tests, exit).
 void ResetEmbeddedFaces();

@@ -71,8 +71,6 @@ const std::u16string* StringFor(DWORD index) {
 
 } // namespace
 
-bool IsComposing() { return State().composing; }
-
 int TranslateKeyDown(int virtualKey) {
     if (!State().composing) {
         return virtualKey;

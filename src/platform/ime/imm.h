@@ -74,9 +74,6 @@ struct ImeMessage {
     LPARAM lParam;
 };
 
-// True while a composition is open.
-bool IsComposing();
-
 // For the window layer's key-downs: while a composition is open the key is taken by the
 // input method and VK_PROCESSKEY is returned (ImmGetVirtualKey then gives the key);
 // otherwise the key comes back unchanged.

@@ -19,7 +19,6 @@ public:
     void U16(std::uint16_t v) { Unsigned(v); }
     void U32(std::uint32_t v) { Unsigned(v); }
     void U64(std::uint64_t v) { Unsigned(v); }
-    void I8(std::int8_t v) { Unsigned(static_cast<std::uint8_t>(v)); }
     void I16(std::int16_t v) { Unsigned(static_cast<std::uint16_t>(v)); }
     void I32(std::int32_t v) { Unsigned(static_cast<std::uint32_t>(v)); }
     void F32(float v) {

@@ -21,8 +21,6 @@ MovieSoundOpener GetMovieSoundSystem() { return g_soundOpener; }
 
 void SetMovieMaker(MovieMaker maker) { g_maker = maker; }
 
-MovieMaker GetMovieMaker() { return g_maker; }
-
 std::unique_ptr<Movie> CreateMovie() { return g_maker != nullptr ? g_maker() : nullptr; }
 
 bool PresentFrameToWindow(HWND window, const unsigned char* bgra, int width, int height, int pitch) {

@@ -29,9 +29,6 @@ public:
     // Opens a movie (a game path); false when it is missing or has no video that decodes.
     virtual bool Open(const std::string& path) = 0;
     virtual void Close() = 0;
-    virtual bool IsOpen() const = 0;
-    // True when the movie's sound plays through a sound output.
-    virtual bool HasSound() const = 0;
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -59,7 +56,6 @@ public:
 using MovieMaker = std::unique_ptr<Movie> (*)();
 // The decoder in use from now on; null goes back to none.
 void SetMovieMaker(MovieMaker maker);
-MovieMaker GetMovieMaker();
 // A movie of the installed decoder, or null when none is installed.
 std::unique_ptr<Movie> CreateMovie();
 

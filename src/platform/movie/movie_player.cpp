@@ -296,10 +296,6 @@ void MoviePlayer::Close() {
     m_shown = 0;
 }
 
-bool MoviePlayer::IsOpen() const { return m_decoder != nullptr; }
-
-bool MoviePlayer::HasSound() const { return m_decoder != nullptr && m_decoder->sound != nullptr; }
-
 bool MoviePlayer::SoundLeft() const {
     const Decoder& d = *m_decoder;
     return d.sound != nullptr && m_started && Elapsed() < d.soundEnd && GetMovieSoundQueuedMs(d.sound) > 0;

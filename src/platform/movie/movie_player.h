@@ -21,8 +21,6 @@ public:
 
     bool Open(const std::string& path) override;
     void Close() override;
-    bool IsOpen() const override;
-    bool HasSound() const override;
 
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }

@@ -46,6 +46,5 @@ void SetCursorWindowForTest(HWND window, bool enabled) {
 }
 
 void ResetCursorDisplayCount() { g_displayCount = 0; }
-int GetCursorDisplayCount() { return g_displayCount; }
 
 } // namespace platform

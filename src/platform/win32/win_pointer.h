@@ -19,6 +19,5 @@ void SetCursorWindowForTest(HWND window, bool enabled);
 
 // The display count back to 0 (tests).
 void ResetCursorDisplayCount();
-int GetCursorDisplayCount();
 
 } // namespace platform

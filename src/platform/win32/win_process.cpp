@@ -206,6 +206,4 @@ bool ShowArgumentsAs(int argc, char** argv, const char* line) {
 
 void KeepProcessOutOfCoreDumps() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
-bool IsProcessDumpable() { return prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1; }
-
 } // namespace platform

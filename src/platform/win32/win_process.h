@@ -49,7 +49,5 @@ bool ShowArgumentsAs(int argc, char** argv, const char* line);
 // The system writes no core dump of the process from now on and other processes of the
 // user may not read its memory: for the time secrets such as a typed password live in it.
 void KeepProcessOutOfCoreDumps();
-// Whether a core dump of the process would be written.
-bool IsProcessDumpable();
 
 } // namespace platform

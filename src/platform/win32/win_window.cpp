@@ -97,7 +97,6 @@ struct WindowLayer {
     WPARAM buttons = 0;
     bool altAlone = false;
     bool failNextWindow = false;
-    std::size_t dropped = 0;
     platform::TextInputHook textHook = platform::ime::WindowTextHook;
     platform::KeyDownFilter keyDownFilter = platform::ime::WindowKeyDownFilter;
     platform::MessageTrace trace = nullptr;
@@ -193,14 +192,10 @@ POINT CursorScreenPos() {
     return pt;
 }
 
-// Queues a message; false (and counted as dropped) when the queue is full.
+// Queues a message; false (the message is dropped) when the queue is full.
 bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{hwnd, message, wParam, lParam, timeGetTime(), CursorScreenPos()};
-    if (!Layer().queue.PushBack(msg)) {
-        ++Layer().dropped;
-        return false;
-    }
-    return true;
+    return Layer().queue.PushBack(msg);
 }
 
 bool KeyHeld(int vk) { return Layer().keyDown[static_cast<std::size_t>(vk & 0xFF)]; }
@@ -783,9 +778,7 @@ BOOL TranslateMessage(const MSG* msg) {
     }
     if (ch != 0) {
         MSG charMsg{msg->hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt};
-        if (!Layer().queue.PushFront(charMsg)) {
-            ++Layer().dropped;
-        }
+        Layer().queue.PushFront(charMsg); // a full queue drops the character
     }
     return TRUE;
 }
@@ -981,7 +974,6 @@ void ResetWindowLayer() {
     layer.mouseWindow = nullptr;
     layer.buttons = 0;
     layer.altAlone = false;
-    layer.dropped = 0;
     if (g_arrowCursor.sdl != nullptr) {
         SDL_FreeCursor(g_arrowCursor.sdl);
         g_arrowCursor.sdl = nullptr;
@@ -990,8 +982,6 @@ void ResetWindowLayer() {
     layer.textHook = platform::ime::WindowTextHook;
     layer.keyDownFilter = platform::ime::WindowKeyDownFilter;
 }
-
-std::size_t DroppedMessageCount() { return Layer().dropped; }
 
 void FailNextWindowCreation() { Layer().failNextWindow = true; }
 

@@ -308,7 +308,4 @@ void ResetWindowLayer();
 // Makes the next CreateWindowExA fail as a window the system cannot make (tests).
 void FailNextWindowCreation();
 
-// Number of messages dropped because the queue was full.
-std::size_t DroppedMessageCount();
-
 } // namespace platform

@@ -121,13 +121,6 @@ BasicExcelCell* BasicExcelWorksheet::Cell(std::size_t row, std::size_t col) {
     return &cells[col];
 }
 
-const BasicExcelCell* BasicExcelWorksheet::Peek(std::size_t row, std::size_t col) const {
-    if (row >= m_cells.size() || col >= m_cells[row].size()) {
-        return nullptr;
-    }
-    return &m_cells[row][col];
-}
-
 BasicExcel::BasicExcel() = default;
 BasicExcel::~BasicExcel() = default;
 

@@ -65,8 +65,6 @@ public:
 private:
     friend class BasicExcel;
 
-    const BasicExcelCell* Peek(std::size_t row, std::size_t col) const;
-
     std::u16string m_name;
     std::size_t m_rows = 0;
     std::size_t m_cols = 0;

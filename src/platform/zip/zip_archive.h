@@ -25,7 +25,6 @@ public:
     // False when the file is missing or is not a readable zip archive.
     bool Open(const std::string& gamePath);
     void Close();
-    bool IsOpen() const { return m_archive != nullptr; }
 
     std::size_t GetEntryCount() const;
     bool GetEntry(std::size_t index, Entry& entry) const;

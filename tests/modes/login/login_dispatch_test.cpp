@@ -139,7 +139,7 @@ TEST_F(LoginDispatch, FortyFourIdsHaveHandlersAndTwelveAreDroppedEachWithItsTabl
               (std::vector<WORD>{0x69, 0x187, 0x276, 0x283, 0x851, 0x8E4, 0x9C2, 0xA73, 0xA79, 0xA7B, 0xAD1, 0xAE3}));
     for (const WORD id : handled) {
         EXPECT_EQ(std::count(dropped.begin(), dropped.end(), id), 0) << id;
-        EXPECT_TRUE(g_packetLengthTable.IsFilled(id)) << "handled id without a length row: " << id;
+        EXPECT_TRUE(g_packetLengthTable.Find(id) != nullptr) << "handled id without a length row: " << id;
     }
     CLoginMode::PacketHandler handler = nullptr;
     EXPECT_FALSE(CLoginMode::FindPacketHandler(0x95, handler)) << "a game packet is not the login's";

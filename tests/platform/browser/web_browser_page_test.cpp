@@ -26,6 +26,12 @@
 
 namespace {
 
+// The system cursor's display count, read the Win32 way: ShowCursor answers the new count.
+int CursorDisplayCount() {
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+}
+
 using testsupport::PumpBrowsersUntil;
 
 LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -286,7 +292,7 @@ TEST_F(WebBrowserPageTest, FullScreenBrowserAndTheAddressBar) {
     EXPECT_GE(bar, CWebBrowser::kAddressBandHeight);
     EXPECT_TRUE(host->IsAddressBarShown());
     EXPECT_EQ(browser->GetAddressBarHeight(), bar + 4);
-    EXPECT_EQ(browser->GetControlTop(), bar + 4);
+    EXPECT_EQ(host->GetControlTop(), bar + 4);
     EXPECT_EQ(browser->GetControlHeight(), screenHeight - 1 - (bar + 4));
     ASSERT_TRUE(PumpBrowsersUntil([&] {
         int width = 0;
@@ -303,7 +309,7 @@ TEST_F(WebBrowserPageTest, FullScreenBrowserAndTheAddressBar) {
 
     browser->ShowAddressBar(false);
     EXPECT_FALSE(host->IsAddressBarShown());
-    EXPECT_EQ(browser->GetControlTop(), 0);
+    EXPECT_EQ(host->GetControlTop(), 0);
     EXPECT_EQ(browser->GetControlHeight(), screenHeight - 1);
 
     browser->Resize(500, 400);
@@ -409,21 +415,21 @@ TEST_F(WebBrowserPageTest, CursorShowsOverThePageAndHidesOverTheGame) {
     EXPECT_TRUE(browser->IsCursorShown());
     EXPECT_EQ(g_mouse.GetXPos(), -100) << "the game's own cursor is parked off screen";
     EXPECT_EQ(g_mouse.GetYPos(), -100);
-    EXPECT_EQ(platform::GetCursorDisplayCount(), 1);
+    EXPECT_EQ(CursorDisplayCount(), 1);
     g_windowMgr.UpdateWebBrowsers();
-    EXPECT_EQ(platform::GetCursorDisplayCount(), 1) << "shown once";
+    EXPECT_EQ(CursorDisplayCount(), 1) << "shown once";
 
     platform::SetCursorWindowForTest(g_hMainWnd, true);
     g_windowMgr.UpdateWebBrowsers();
     EXPECT_FALSE(browser->IsCursorShown());
-    EXPECT_EQ(platform::GetCursorDisplayCount(), 0);
+    EXPECT_EQ(CursorDisplayCount(), 0);
     EXPECT_EQ(GetCursor(), nullptr);
 
     platform::SetCursorWindowForTest(nullptr, true);
     g_windowMgr.UpdateWebBrowsers();
-    EXPECT_EQ(platform::GetCursorDisplayCount(), 1);
+    EXPECT_EQ(CursorDisplayCount(), 1);
     g_windowMgr.CloseAllWebBrowsers();
-    EXPECT_EQ(platform::GetCursorDisplayCount(), 0) << "closing hides the cursor it showed";
+    EXPECT_EQ(CursorDisplayCount(), 0) << "closing hides the cursor it showed";
 }
 
 TEST_F(WebBrowserPageTest, MainBrowserIsKeptAndFoundByItsWindows) {

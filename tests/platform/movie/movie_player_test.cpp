@@ -109,7 +109,7 @@ TEST_F(MoviePlayerTest, GotoContinuesAtTheFrameOrEndsPastTheEnd) {
 TEST_F(MoviePlayerTest, MissingAndBrokenFilesDoNotOpen) {
     platform::MoviePlayer movie;
     EXPECT_FALSE(movie.Open(m_dir.File("missing.bik")));
-    EXPECT_FALSE(movie.IsOpen());
+    EXPECT_FALSE(movie.NextFrame()) << "nothing opened";
     m_dir.Write("broken.bik", "BIKi this is not a movie at all");
     platform::ClearPathCache();
     EXPECT_FALSE(movie.Open(m_dir.File("broken.bik")));

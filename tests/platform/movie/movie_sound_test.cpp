@@ -144,7 +144,6 @@ TEST_F(MovieWithSoundTest, SoundPlaysWithThePictures) {
     platform::SetMovieSoundSystem(platform::OpenMovieSound);
     platform::MoviePlayer movie;
     ASSERT_TRUE(movie.Open(s_dir->File("intro.bik")));
-    EXPECT_TRUE(movie.HasSound());
     int frames = 0;
     double seconds = PlayThrough(movie, &frames);
     EXPECT_EQ(frames, 15);
@@ -160,11 +159,10 @@ TEST_F(MovieWithSoundTest, SoundPlaysWithThePictures) {
 TEST_F(MovieWithSoundTest, NoSoundSystemOrNoTrackPlaysSilent) {
     platform::MoviePlayer movie;
     ASSERT_TRUE(movie.Open(s_dir->File("intro.bik")));
-    EXPECT_FALSE(movie.HasSound()) << "no sound system set";
     int frames = 0;
     PlayThrough(movie, &frames);
     EXPECT_EQ(frames, 15);
-    EXPECT_EQ(platform::GetMovieSoundTotals().framesQueued, 0u);
+    EXPECT_EQ(platform::GetMovieSoundTotals().framesQueued, 0u) << "no sound system set";
 
     testsupport::TempDir silent;
     std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25 "
@@ -173,10 +171,10 @@ TEST_F(MovieWithSoundTest, NoSoundSystemOrNoTrackPlaysSilent) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     platform::SetMovieSoundSystem(platform::OpenMovieSound);
     ASSERT_TRUE(movie.Open(silent.File("quiet.bik")));
-    EXPECT_FALSE(movie.HasSound()) << "a movie without sound";
     frames = 0;
     PlayThrough(movie, &frames);
     EXPECT_EQ(frames, 5);
+    EXPECT_EQ(platform::GetMovieSoundTotals().framesQueued, 0u) << "a movie without sound";
 }
 
 TEST_F(MovieWithSoundTest, PauseAndJumpTakeTheSoundAlong) {
