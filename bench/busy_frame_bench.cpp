@@ -27,6 +27,7 @@
 #include "demo/demo_world.h"
 #include "demo/demo_world_packets.h"
 #include "device_scope.h"
+#include "device_stats.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/d3d/d3d_window.h"
+#include "device_window.h"
 
 class DeviceScope {
 public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device_scope.h"
+#include "device_stats.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"

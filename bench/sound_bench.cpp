@@ -14,6 +14,7 @@
 #include "app/sound_mgr.h"
 #include "foundation/res_mgr.h"
 #include "platform/sound/mss.h"
+#include "sound_probe.h"
 
 namespace {
 

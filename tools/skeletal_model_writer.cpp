@@ -1,5 +1,6 @@
 #include "skeletal_model_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 
@@ -17,7 +18,7 @@ void Text(CByteWriter& w, const std::string& text) {
 
 void Floats(CByteWriter& w, const float* values, int count) {
     for (int i = 0; i < count; ++i) {
-        w.F32(values[i]);
+        WriteF32(w, values[i]);
     }
 }
 
@@ -135,24 +136,24 @@ private:
     void WriteAnimation(const Animation& animation) {
         CByteWriter& main = m_sections[0];
         Text(main, animation.name);
-        main.F32(animation.duration);
-        main.F32(animation.timeStep);
+        WriteF32(main, animation.duration);
+        WriteF32(main, animation.timeStep);
         main.U32(static_cast<std::uint32_t>(animation.tracks.size()));
         for (const Track& track : animation.tracks) {
             Text(main, track.bone);
             main.U32(static_cast<std::uint32_t>(track.positions.size()));
             for (const VectorKey& key : track.positions) {
-                main.F32(key.time);
+                WriteF32(main, key.time);
                 Floats(main, key.value, 3);
             }
             main.U32(static_cast<std::uint32_t>(track.orientations.size()));
             for (const OrientationKey& key : track.orientations) {
-                main.F32(key.time);
+                WriteF32(main, key.time);
                 Floats(main, key.value, 4);
             }
             main.U32(static_cast<std::uint32_t>(track.scales.size()));
             for (const VectorKey& key : track.scales) {
-                main.F32(key.time);
+                WriteF32(main, key.time);
                 Floats(main, key.value, 3);
             }
         }

@@ -1,5 +1,6 @@
 #include "sprite_writer.h"
 
+#include "float_writer.h"
 #include "graphics/formats/spr_rle.h"
 #include "platform/io/byte_writer.h"
 
@@ -81,9 +82,9 @@ void WriteClip(CByteWriter& w, WORD version, const CActWriterClip& c) {
     w.U8(c.clip.g);
     w.U8(c.clip.b);
     w.U8(c.clip.a);
-    w.F32(c.clip.xZoom);
+    WriteF32(w, c.clip.xZoom);
     if (version >= 0x204) {
-        w.F32(c.clip.yZoom);
+        WriteF32(w, c.clip.yZoom);
     }
     w.I32(c.clip.angle);
     w.I32(c.clip.spriteType);
@@ -136,7 +137,7 @@ std::string WriteAct(const CActWriterFile& file) {
     }
     if (file.version >= 0x202) {
         for (std::size_t i = 0; i < file.actions.size(); ++i) {
-            w.F32(i < file.delays.size() ? file.delays[i] : 4.0f);
+            WriteF32(w, i < file.delays.size() ? file.delays[i] : 4.0f);
         }
     }
     return w.Data();

@@ -11,34 +11,13 @@
 
 namespace {
 
-struct RampThread {
-    std::thread thread;
-    std::atomic<bool> done{false};
-};
-
 constexpr int kMaxVolume = 127;
 
 // Ramps running (the process-wide ramp counter).
 std::atomic<int> g_rampCounter{0};
-// Ramp threads from their start until their end.
-std::atomic<int> g_liveRamps{0};
 // The start number of the newest ramp.
 std::atomic<unsigned> g_newestRamp{0};
 std::atomic<bool> g_stopRamps{false};
-// Thread objects, touched by the main thread only. A program that ends without
-// destroying the sound manager still stops and joins its ramps on the way out.
-struct RampThreads {
-    std::vector<std::unique_ptr<RampThread>> list;
-    ~RampThreads() {
-        g_stopRamps.store(true);
-        for (auto& ramp : list) {
-            if (ramp->thread.joinable()) {
-                ramp->thread.join();
-            }
-        }
-    }
-};
-RampThreads g_ramps;
 
 bool Superseded(unsigned generation) { return g_stopRamps.load() || g_newestRamp.load() != generation; }
 
@@ -75,10 +54,10 @@ void RampDown(CSoundMgr& sound, unsigned generation) {
 }
 
 void JoinFinishedRamps() {
-    for (auto it = g_ramps.list.begin(); it != g_ramps.list.end();) {
+    for (auto it = g_bgmRamps.list.begin(); it != g_bgmRamps.list.end();) {
         if ((*it)->done.load()) {
             (*it)->thread.join();
-            it = g_ramps.list.erase(it);
+            it = g_bgmRamps.list.erase(it);
         } else {
             ++it;
         }
@@ -86,6 +65,17 @@ void JoinFinishedRamps() {
 }
 
 } // namespace
+
+BgmRampThreads g_bgmRamps;
+
+BgmRampThreads::~BgmRampThreads() {
+    g_stopRamps.store(true);
+    for (auto& ramp : list) {
+        if (ramp->thread.joinable()) {
+            ramp->thread.join();
+        }
+    }
+}
 
 void RampBGMVolumeThread(int target, unsigned generation) {
     g_rampCounter.fetch_add(1);
@@ -117,24 +107,20 @@ void StartBgmRamp(int target) {
         return;
     }
     unsigned generation = g_newestRamp.fetch_add(1) + 1;
-    auto ramp = std::make_unique<RampThread>();
-    RampThread* raw = ramp.get();
-    g_liveRamps.fetch_add(1);
+    auto ramp = std::make_unique<BgmRampThread>();
+    BgmRampThread* raw = ramp.get();
     ramp->thread = std::thread([raw, target, generation] {
         RampBGMVolumeThread(target, generation);
-        g_liveRamps.fetch_sub(1);
         raw->done.store(true);
     });
-    g_ramps.list.push_back(std::move(ramp));
+    g_bgmRamps.list.push_back(std::move(ramp));
 }
 
 void StopBgmRamps() {
     g_stopRamps.store(true);
-    for (auto& ramp : g_ramps.list) {
+    for (auto& ramp : g_bgmRamps.list) {
         ramp->thread.join();
     }
-    g_ramps.list.clear();
+    g_bgmRamps.list.clear();
     g_stopRamps.store(false);
 }
-
-int RunningBgmRampCount() { return g_liveRamps.load(); }

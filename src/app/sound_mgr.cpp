@@ -386,12 +386,6 @@ int CSoundMgr::GetSoundVolume() {
     return self != nullptr ? self->m_soundVolume : 0;
 }
 
-int CSoundMgr::Get3DSoundVolume() {
-    std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
-    return self != nullptr ? self->m_3dVolume : 0;
-}
-
 bool CSoundMgr::IsEffectsOn() {
     const CSoundMgr* self = GetInstance();
     return self != nullptr && self->m_isEffectsOn != 0;

@@ -7,6 +7,7 @@
 // is guarded by one lock, because the fades' volume ramps run on threads of their own.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/sound/mss.h"
@@ -51,7 +52,6 @@ public:
     static int GetStreamVolume();            // 0 without a manager
     static int GetSavedStreamVolume();
     static int GetSoundVolume();
-    static int Get3DSoundVolume();
 
     // The option switches of the game state.
     static void SetEffectsOn(bool on);
@@ -78,8 +78,9 @@ public:
     HDIGDRIVER GetDriver() const { return m_driver; }
     HPROVIDER Get3DProvider() const { return m_3dProvider; }
     H3DPOBJECT GetListener() const { return m_listener; }
-    HSAMPLE GetSample(int index) const { return m_samples[index]; }
-    H3DSAMPLE Get3DSample(int index) const { return m_3dSamples[index]; }
+    const std::array<HSAMPLE, kMaxSamples>& GetSamples() const { return m_samples; }
+    const std::array<H3DSAMPLE, kMaxSamples>& Get3DSamples() const { return m_3dSamples; }
+    int Get3DSoundVolume() const { return m_3dVolume; }
     HSTREAM GetStream() const { return m_stream; }
     const std::string& GetMusicName() const { return m_musicName; }
     const std::string& GetMapMusic() const { return m_mapMusic; }
@@ -111,7 +112,7 @@ private:
     BOOL m_isMusicOn = 1;
     HDIGDRIVER m_driver = nullptr;
     HSTREAM m_stream = nullptr;
-    HSAMPLE m_samples[kMaxSamples] = {};
+    std::array<HSAMPLE, kMaxSamples> m_samples{};
     int m_savedStreamVolume = 100;
     int m_streamVolume = 100;
     int m_soundVolume = 100;
@@ -128,7 +129,7 @@ private:
     const char* m_providerNames[kMaxProviders] = {};
     HPROVIDER m_3dProvider = 0;
     HPROENUM m_enumState = HPROENUM_FIRST;
-    H3DSAMPLE m_3dSamples[kMaxSamples] = {};
+    std::array<H3DSAMPLE, kMaxSamples> m_3dSamples{};
     H3DPOBJECT m_listener = nullptr;
     BOOL m_isRoomTypeAvailable = 0;
     BOOL m_is3dEffects = 0;

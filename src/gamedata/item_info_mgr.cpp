@@ -148,8 +148,3 @@ void CItemInfoMgr::AddUnidentifiedDesc(std::int32_t itemId, const std::string& l
 void CItemInfoMgr::AddIdentifiedDesc(std::int32_t itemId, const std::string& line) {
     Record(itemId).m_identifiedDescription.push_back(line);
 }
-
-const CItemInfoMgr::lcData* CItemInfoMgr::Find(std::int32_t itemId) const {
-    auto it = m_records.find(itemId);
-    return it != m_records.end() ? &it->second : nullptr;
-}

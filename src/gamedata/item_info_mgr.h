@@ -47,8 +47,6 @@ public:
     void AddUnidentifiedDesc(std::int32_t itemId, const std::string& line);
     void AddIdentifiedDesc(std::int32_t itemId, const std::string& line);
 
-    // Null when the item has no record.
-    const lcData* Find(std::int32_t itemId) const;
     std::size_t GetRecordCount() const { return m_records.size(); }
 
     bool IsOk() const { return m_valid; }

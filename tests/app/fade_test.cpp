@@ -19,11 +19,14 @@
 #include "platform/sound/mss.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
+#include "support/bgm_ramp_count.h"
 #include "support/client_env.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testsupport::RunningBgmRampCount;
 
 // A repeating piece of music made by sox and lame once for the whole run.
 const std::string& MusicFile() {

@@ -15,13 +15,17 @@
 #include "foundation/trig_tables.h"
 #include "locale/client_info.h"
 #include "platform/sound/mss.h"
+#include "sound_probe.h"
 #include "state/game_state.h"
+#include "support/bgm_ramp_count.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testsupport::RunningBgmRampCount;
 
 using testsupport::MessageBoxRecorder;
 using testsupport::ScopedArchives;
@@ -116,7 +120,7 @@ TEST_F(SoundMgrTest, SettingsChooseTheDriverAndTheHandles) {
         EXPECT_EQ(mgr->GetListener() != nullptr, c.provider);
         for (int i = 0; i < CSoundMgr::kMaxSamples; ++i) {
             bool expected = i < c.samples;
-            bool present = c.provider ? mgr->Get3DSample(i) != nullptr : mgr->GetSample(i) != nullptr;
+            bool present = c.provider ? mgr->Get3DSamples()[i] != nullptr : mgr->GetSamples()[i] != nullptr;
             EXPECT_EQ(present, expected) << i;
         }
         EXPECT_FALSE(CSoundMgr::CreateInstance()) << "one manager only";
@@ -184,7 +188,7 @@ TEST_F(SoundMgrTest, TwoDEffectsFallOffWithDistance) {
             << c.x << "," << c.y << "," << c.z;
         // Judged by the manager's record: the sound may already have ended on a busy machine.
         EXPECT_EQ(Mgr()->GetStartedWaveCount(), started + (c.plays ? 1 : 0)) << c.x << "," << c.y << "," << c.z;
-        HSAMPLE sample = Mgr()->GetSample(0);
+        HSAMPLE sample = Mgr()->GetSamples()[0];
         if (c.plays) {
             EXPECT_EQ(AIL_sample_volume(sample), c.volume) << c.x << "," << c.y << "," << c.z;
         } else {
@@ -243,7 +247,7 @@ TEST_F(SoundMgrTest, ThreeDEffectsArePlacedRelativeToTheListener) {
     Create(k3D);
     CSoundMgr::Set3DSoundVolume(100);
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 30, 5, 40, 300, 50, 0.5f));
-    H3DSAMPLE sample = Mgr()->Get3DSample(0);
+    H3DSAMPLE sample = Mgr()->Get3DSamples()[0];
     EXPECT_EQ(Mgr()->GetStartedWaveCount(), 1);
     EXPECT_EQ(Mgr()->GetLastStartedWave(), "hit.wav");
     F32 v[6] = {};
@@ -260,9 +264,9 @@ TEST_F(SoundMgrTest, ThreeDEffectsArePlacedRelativeToTheListener) {
     EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(sample), 0.0f) << "the 3D effects flag is never set";
 
     CSoundMgr::Set3DSoundVolume(500);
-    EXPECT_EQ(CSoundMgr::Get3DSoundVolume(), 127);
+    EXPECT_EQ(Mgr()->Get3DSoundVolume(), 127);
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 0, 0, 400, 250, 40, 1.0f)) << "started, though out of hearing";
-    H3DSAMPLE second = Mgr()->Get3DSample(1);
+    H3DSAMPLE second = Mgr()->Get3DSamples()[1];
     EXPECT_FLOAT_EQ(AIL_3D_sample_effects_level(second), 0.0f);
     EXPECT_EQ(AIL_3D_sample_volume(second), 127);
     EXPECT_FLOAT_EQ(platform::Get3DSoundGain(second), 0.0f);
@@ -298,10 +302,10 @@ TEST_F(SoundMgrTest, ThreeDModeWithoutTheProviderFallsBackTo2D) {
     Create(k3D);
     EXPECT_EQ(Mgr()->Get3DProvider(), 0u);
     EXPECT_EQ(Mgr()->GetListener(), nullptr);
-    ASSERT_NE(Mgr()->GetSample(0), nullptr) << "2D samples stand in for the 3D ones";
+    ASSERT_NE(Mgr()->GetSamples()[0], nullptr) << "2D samples stand in for the 3D ones";
     // The call's distances and factor are replaced by 250, 40 and 1.0.
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 75, 0, 100, 1000, 500, 0.5f));
-    EXPECT_EQ(AIL_sample_volume(Mgr()->GetSample(0)), 32);
+    EXPECT_EQ(AIL_sample_volume(Mgr()->GetSamples()[0]), 32);
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 300, 1000, 500, 1.0f));
     CSoundMgr::SetListenerAngle(10);    // no listener: nothing happens
     CSoundMgr::SetMapBGM("BGM\\a.mp3"); // no provider: the room type is left alone
@@ -416,7 +420,7 @@ TEST_F(SoundMgrTest, VolumesAreClamped) {
         CSoundMgr::SetSoundVolume(c.set);
         EXPECT_EQ(CSoundMgr::GetSoundVolume(), c.stored);
         CSoundMgr::Set3DSoundVolume(c.set);
-        EXPECT_EQ(CSoundMgr::Get3DSoundVolume(), c.stored);
+        EXPECT_EQ(Mgr()->Get3DSoundVolume(), c.stored);
         CSoundMgr::SetSavedStreamVolume(c.set);
         EXPECT_EQ(CSoundMgr::GetSavedStreamVolume(), c.stored);
     }

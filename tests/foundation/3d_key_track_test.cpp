@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "float_writer.h"
 #include "foundation/3d_key_track.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
@@ -99,10 +100,10 @@ TEST(C3dRotTrack, KeysWithWOfOneGiveTheIdentity) {
     block.U32(2);
     for (int frame : {0, 10}) {
         block.I32(frame);
-        block.F32(0.3f); // x, y, z not zero, but w is exactly 1
-        block.F32(0.1f);
-        block.F32(0.0f);
-        block.F32(1.0f);
+        WriteF32(block, 0.3f); // x, y, z not zero, but w is exactly 1
+        WriteF32(block, 0.1f);
+        WriteF32(block, 0.0f);
+        WriteF32(block, 1.0f);
     }
     CByteReader reader(block.Data().data(), block.Size());
     C3dRotTrack track;
@@ -205,15 +206,15 @@ TEST(KeyTrackRead, ReadsBlocksAndRefusesCountsPastTheData) {
     file.U32(2); // position block: 20-byte records with 4 bytes skipped
     for (int i = 0; i < 2; ++i) {
         file.I32(i * 10);
-        file.F32(1.0f + i);
-        file.F32(2.0f);
-        file.F32(3.0f);
+        WriteF32(file, 1.0f + i);
+        WriteF32(file, 2.0f);
+        WriteF32(file, 3.0f);
         file.U32(0xDEADBEEF);
     }
     file.U32(1); // scale block: 32-byte records
     file.I32(4);
     for (float f : {2.0f, 2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 1.0f}) {
-        file.F32(f);
+        WriteF32(file, f);
     }
     CByteReader reader(file.Data().data(), file.Size());
     C3dPosTrack positions;

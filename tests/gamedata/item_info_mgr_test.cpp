@@ -1,6 +1,7 @@
 // The item information of "System\iteminfo.lub" and how it fills the item table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ protected:
     }
     bool Load() { return GetItemInfoMgr()->LoadItemInfo(); }
     CItemInfoMgr& Info() { return *GetItemInfoMgr(); }
+    // The item table entry the records give an item when the text tables load without item
+    // scripts (the records' one use), or null when no record names the item.
+    const ITEM_DESC* Filled(std::int32_t itemId) {
+        LoadItemTextTables();
+        auto it = g_itemDescTable.find(itemId);
+        return it != g_itemDescTable.end() ? &it->second : nullptr;
+    }
 
     // Writes a table under the data folder, each line ended by CR LF.
     void Table(const std::string& name, std::initializer_list<std::string> lines) {
@@ -62,26 +70,26 @@ TEST_F(ItemInfoMgrTest, RecordsCollectNamesNumbersAndLinesInCallOrder) {
     ASSERT_TRUE(Load());
     EXPECT_TRUE(m_env.Boxes().Boxes().empty());
 
-    const CItemInfoMgr::lcData* potion = Info().Find(501);
+    const ITEM_DESC* potion = Filled(501);
     ASSERT_NE(potion, nullptr);
-    EXPECT_EQ(potion->m_unidentifiedDisplayName, "Dark Bottle") << "the second AddItem wins";
-    EXPECT_EQ(potion->m_unidentifiedResourceName, "dark");
-    EXPECT_EQ(potion->m_identifiedDisplayName, "Dark Potion");
-    EXPECT_EQ(potion->m_identifiedResourceName, "dark_potion");
-    EXPECT_EQ(potion->m_slotCount, 2);
-    EXPECT_EQ(potion->m_viewId, -3);
-    EXPECT_EQ(potion->m_identifiedDescription, (Lines{"Heals a little.", "Weight: 7"}));
-    EXPECT_EQ(potion->m_unidentifiedDescription, (Lines{"A red liquid."}));
+    EXPECT_EQ(potion->unidentifiedDisplayName, "Dark Bottle") << "the second AddItem wins";
+    EXPECT_EQ(potion->unidentifiedResourceName, "dark");
+    EXPECT_EQ(potion->identifiedDisplayName, "Dark Potion");
+    EXPECT_EQ(potion->identifiedResourceName, "dark_potion");
+    EXPECT_EQ(potion->slotCount, 2);
+    EXPECT_EQ(potion->viewId, -3);
+    EXPECT_EQ(potion->identifiedDescription, (Lines{"Heals a little.", "Weight: 7"}));
+    EXPECT_EQ(potion->unidentifiedDescription, (Lines{"A red liquid."}));
 
-    const CItemInfoMgr::lcData* knife = Info().Find(1201);
+    const ITEM_DESC* knife = Filled(1201);
     ASSERT_NE(knife, nullptr) << "numeric texts pass as numbers";
-    EXPECT_EQ(knife->m_slotCount, 3);
-    EXPECT_EQ(knife->m_viewId, 1);
+    EXPECT_EQ(knife->slotCount, 3);
+    EXPECT_EQ(knife->viewId, 1);
 
-    const CItemInfoMgr::lcData* bare = Info().Find(-4);
+    const ITEM_DESC* bare = Filled(-4);
     ASSERT_NE(bare, nullptr);
-    EXPECT_TRUE(bare->m_identifiedDisplayName.empty());
-    EXPECT_EQ(bare->m_slotCount, 0);
+    EXPECT_EQ(bare->identifiedDisplayName, "");
+    EXPECT_EQ(bare->slotCount, 0);
     EXPECT_EQ(Info().GetRecordCount(), 3u);
 }
 
@@ -123,11 +131,11 @@ TEST_F(ItemInfoMgrTest, ExtraLeadingValuesAreIgnored) {
                   "local c, d = AddItemIdentifiedDesc({}, 7, 'line')\n"
                   "function main() return a and c, b .. d end\n");
     ASSERT_TRUE(Load()) << LastBox();
-    const CItemInfoMgr::lcData* item = Info().Find(7);
+    const ITEM_DESC* item = Filled(7);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->m_identifiedDisplayName, "i");
-    EXPECT_EQ(item->m_viewId, 2);
-    EXPECT_EQ(item->m_identifiedDescription, (Lines{"line"}));
+    EXPECT_EQ(item->identifiedDisplayName, "i");
+    EXPECT_EQ(item->viewId, 2);
+    EXPECT_EQ(item->identifiedDescription, (Lines{"line"}));
 }
 
 TEST_F(ItemInfoMgrTest, FailedLoadsAreShownUnderTheCaptionAndKeepWhatWasStored) {
@@ -138,7 +146,7 @@ TEST_F(ItemInfoMgrTest, FailedLoadsAreShownUnderTheCaptionAndKeepWhatWasStored) 
     WriteItemInfo("AddItem(501, 'a', 'b', 'c', 'd', 1, 2)\nerror('broken')\n");
     EXPECT_FALSE(Load());
     EXPECT_NE(LastBox().find("broken"), std::string::npos) << LastBox();
-    EXPECT_NE(Info().Find(501), nullptr);
+    EXPECT_NE(Filled(501), nullptr);
 
     WriteItemInfo("function main() return nil, 'bad data' end\n");
     EXPECT_FALSE(Load());
@@ -155,8 +163,8 @@ TEST_F(ItemInfoMgrTest, TheTestServerReadsOnlyItsOwnFile) {
     WriteItemInfo("AddItem(9, 'a', 'b', 'c', 'd', 1, 2)\nfunction main() return true, 'good' end\n",
                   "System/iteminfo_Vim.lub");
     ASSERT_TRUE(Load());
-    EXPECT_NE(Info().Find(9), nullptr);
-    EXPECT_EQ(Info().Find(501), nullptr);
+    EXPECT_NE(Filled(9), nullptr);
+    EXPECT_EQ(Filled(501), nullptr);
 }
 
 TEST_F(ItemInfoMgrTest, OneManagerAtATime) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <SDL2/SDL.h>
+
 #include "app/setup_settings.h"
 #include "graphics/renderer.h"
 #include "graphics/surface.h"
@@ -163,18 +165,18 @@ TEST_F(DeviceTest, PresentShowsTheBackBufferAtTheCurrentClientPosition) {
 
 TEST_F(DeviceTest, PresentWaitsForTheVerticalBlankOnlyWhenAsked) {
     ASSERT_EQ(StartDevice(16, 16), 0);
-    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
+    // The swap interval in force is the device context's: it stays current on this thread.
     // The offscreen driver shows no display: its swaps never wait.
     ASSERT_EQ(g_3dDevice.Present(true), 0);
-    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     // Where there is a display.
     platform::d3d::SetVerticalSync(platform::d3d::VerticalSync::On);
     ASSERT_EQ(g_3dDevice.Present(true), 0);
-    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 1);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
     ASSERT_EQ(g_3dDevice.Present(false), 0);
-    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     ASSERT_EQ(g_3dDevice.Present(true), 0);
-    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 1);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
 }
 
 TEST_F(DeviceTest, ClearsAndTheSystemMemoryCopy) {

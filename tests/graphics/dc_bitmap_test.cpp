@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "platform/win32/win_window.h"
 #include "support/device_fixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(DCBitmap, ClearSwapsRedAndBlueAndClipsItsRectangle) {
 }
 
 TEST(DCBitmap, TheGdiContextDrawsIntoThePixels) {
-    const std::size_t before = platform::gdi::GetLiveObjectCount();
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     {
         CDCBitmap dc(5, 3);
         HDC hdc = nullptr;
@@ -84,9 +85,9 @@ TEST(DCBitmap, TheGdiContextDrawsIntoThePixels) {
         EXPECT_EQ(view.height, 3u);
         EXPECT_EQ(view.bitsPerPixel, 32u);
         dc.ReleaseDC(hdc);
-        EXPECT_EQ(platform::gdi::GetLiveObjectCount(), before + 2); // the memory DC and its DIB
+        EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before + 2); // the memory DC and its DIB
     }
-    EXPECT_EQ(platform::gdi::GetLiveObjectCount(), before);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
 }
 
 TEST(DCBitmap, TextDrawnThroughItsDeviceContextLandsInThePixels) {

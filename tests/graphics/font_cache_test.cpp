@@ -7,6 +7,7 @@
 #include "graphics/font_cache.h"
 #include "platform/gdi/gdi_font.h"
 #include "platform/win32/code_page.h"
+#include "support/font_face_info.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(FontCacheTest, SystemFontsAreMadeAsAsked) {
     EXPECT_EQ(LogOf(cache.GetFont(1, 12, 0, false, false)).lfWeight, FW_NORMAL);
     // The default face of a charset still has its glyphs.
     platform::gdi::FontFaceInfo info;
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(cache.GetFont(0, 12, 129, false, false), &info));
+    ASSERT_TRUE(testsupport::GetFontFaceInfo(cache.GetFont(0, 12, 129, false, false), &info));
     EXPECT_NE(info.family.find("CJK"), std::string::npos) << info.family;
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/formats/wave.h"
 #include "platform/io/byte_writer.h"
 #include "platform/sound/mss.h"
+#include "sound_probe.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"
 #include "support/sound_fixtures.h"

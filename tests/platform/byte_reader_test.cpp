@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "float_writer.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 
@@ -12,7 +13,7 @@ TEST(ByteReader, WriterAndReaderRoundTripLittleEndian) {
     w.U32(0x789ABCDE);
     w.I16(-2);
     w.I32(-70000);
-    w.F32(1.5f);
+    WriteF32(w, 1.5f);
     w.FixedString("abc", 6);
     EXPECT_EQ(w.Data().substr(0, 7), std::string("\x12\x56\x34\xDE\xBC\x9A\x78", 7));
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "d3d_harness.h"
+#include "device_stats.h"
 #include "platform/d3d/dd_object.h"
 #include "platform/d3d/gl_context.h"
 

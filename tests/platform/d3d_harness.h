@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "device_window.h"
 #include "platform/d3d/d3d_interfaces.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"

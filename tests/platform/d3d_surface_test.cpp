@@ -2,6 +2,8 @@
 // attachments and the primary surface.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "d3d_harness.h"
 #include "platform/d3d/pixel_layout.h"
 
@@ -287,21 +289,21 @@ TEST(D3DSurface, WaitingForTheVerticalBlankSyncsTheNextSwap) {
     };
     ASSERT_EQ(GetVerticalSync(), VerticalSync::Auto);
     show(true);
-    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 
     SetVerticalSync(VerticalSync::On);
     show(true);
-    EXPECT_EQ(GetSwapInterval(h.dd), 1);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
     show(true);
-    EXPECT_EQ(GetSwapInterval(h.dd), 1);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
     show(false); // a swap nobody asked to wait does not
-    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     ASSERT_EQ(h.dd->WaitForVerticalBlank(0, nullptr), DD_OK);
     show(false);
-    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     SetVerticalSync(VerticalSync::Off);
     show(true);
-    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 }
 
 } // namespace

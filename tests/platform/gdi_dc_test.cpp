@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "platform/win32/win_window.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ BITMAPINFO Info(LONG width, LONG height, WORD bits = 32) {
 }
 
 TEST(GdiDc, ADibSectionSelectedIntoAMemoryDcGivesItsPixels) {
-    const std::size_t before = platform::gdi::GetLiveObjectCount();
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     platform::gdi::DcPixels view;
@@ -45,7 +46,7 @@ TEST(GdiDc, ADibSectionSelectedIntoAMemoryDcGivesItsPixels) {
     EXPECT_EQ(DeleteDC(other), TRUE);
     EXPECT_EQ(DeleteDC(dc), TRUE);
     EXPECT_EQ(DeleteDC(dc), FALSE);
-    EXPECT_EQ(platform::gdi::GetLiveObjectCount(), before);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
 }
 
 TEST(GdiDc, BottomUpSectionsAreViewedFromTheTopRow) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/win32/code_page.h"
+#include "support/font_face_info.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ HFONT MakeFont(int height, const char* face, int charset, int weight = FW_NORMAL
 
 std::string FamilyOf(HFONT font) {
     platform::gdi::FontFaceInfo info;
-    EXPECT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    EXPECT_TRUE(testsupport::GetFontFaceInfo(font, &info));
     return info.family;
 }
 
@@ -144,11 +145,11 @@ TEST_F(GdiFont, AnInstalledFaceIsUsedByName) {
     HFONT font = MakeFont(-20, "DejaVu Sans", ANSI_CHARSET);
     ASSERT_NE(font, nullptr);
     platform::gdi::FontFaceInfo info;
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    ASSERT_TRUE(testsupport::GetFontFaceInfo(font, &info));
     EXPECT_EQ(info.family, "DejaVu Sans");
     EXPECT_NE(info.file.find("DejaVuSans.ttf"), std::string::npos) << info.file;
     HFONT bold = MakeFont(-20, "dejavu sans", ANSI_CHARSET, FW_BOLD);
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(bold, &info));
+    ASSERT_TRUE(testsupport::GetFontFaceInfo(bold, &info));
     EXPECT_NE(info.file.find("DejaVuSans-Bold.ttf"), std::string::npos) << info.file;
     EXPECT_FALSE(info.syntheticBold);
 }
@@ -193,8 +194,8 @@ TEST_F(GdiFont, PositiveHeightIsTheCellAndNegativeTheEm) {
             ASSERT_GT(view.winAscent + view.winDescent, 0);
             platform::gdi::FontFaceInfo cellInfo;
             platform::gdi::FontFaceInfo emInfo;
-            ASSERT_TRUE(platform::gdi::GetFontFaceInfo(cell, &cellInfo));
-            ASSERT_TRUE(platform::gdi::GetFontFaceInfo(em, &emInfo));
+            ASSERT_TRUE(testsupport::GetFontFaceInfo(cell, &cellInfo));
+            ASSERT_TRUE(testsupport::GetFontFaceInfo(em, &emInfo));
             EXPECT_EQ(cellInfo.family, face);
             EXPECT_EQ(cellInfo.ascent + cellInfo.descent, height) << face;
             // The size whose cell is the height, or a whole size below it where the glyphs'
@@ -283,7 +284,7 @@ TEST_F(GdiFont, BoldAndItalicAreSynthesisedOnlyWhereTheFaceLacksThem) {
     };
     for (const Case& c : cases) {
         platform::gdi::FontFaceInfo info;
-        ASSERT_TRUE(platform::gdi::GetFontFaceInfo(c.font, &info)) << c.family;
+        ASSERT_TRUE(testsupport::GetFontFaceInfo(c.font, &info)) << c.family;
         EXPECT_EQ(info.family, c.family);
         EXPECT_EQ(info.syntheticBold, c.syntheticBold) << c.family;
         EXPECT_EQ(info.syntheticItalic, c.syntheticItalic) << c.family;
@@ -350,7 +351,7 @@ TEST_F(GdiFont, EmbeddedFacesAreUsedByTheirFamilyName) {
     ASSERT_NE(reference, nullptr);
     HFONT font = MakeFont(-13, "Font01_10.eot", DEFAULT_CHARSET);
     platform::gdi::FontFaceInfo info;
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    ASSERT_TRUE(testsupport::GetFontFaceInfo(font, &info));
     EXPECT_EQ(info.family, "Font01_10.eot");
     EXPECT_TRUE(info.file.empty());
     EXPECT_DOUBLE_EQ(info.pixelsPerEm, 13.0);

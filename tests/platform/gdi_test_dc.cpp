@@ -1,4 +1,5 @@
 #include "gdi_test_dc.h"
+#include "support/font_face_info.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -104,7 +105,7 @@ void TestDc::Put(int x, int y, std::uint32_t value) {
 
 FreeTypeView::FreeTypeView(HFONT font) {
     platform::gdi::FontFaceInfo info;
-    if (!platform::gdi::GetFontFaceInfo(font, &info) || info.file.empty()) {
+    if (!testsupport::GetFontFaceInfo(font, &info) || info.file.empty()) {
         return;
     }
     FT_Library library = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/win32/code_page.h"
+#include "support/font_face_info.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(GdiText, ExtentIsTheSumOfFreeTypeAdvancesAndTheCellHeight) {
         ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), c.text.data(), static_cast<int>(c.text.size()), &size));
         EXPECT_EQ(size.cx, expected) << c.face;
         platform::gdi::FontFaceInfo info;
-        ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+        ASSERT_TRUE(testsupport::GetFontFaceInfo(font, &info));
         EXPECT_EQ(size.cy, info.ascent + info.descent);
         // Measuring writes nothing.
         EXPECT_EQ(dc.Count(kWhite), 64);
@@ -88,7 +89,7 @@ TEST_F(GdiText, LatinHangulAndJapaneseDrawOneGlyphPerCharacter) {
             ASSERT_TRUE(view.HasGlyph(ch)) << c.face;
         }
         platform::gdi::FontFaceInfo info;
-        ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+        ASSERT_TRUE(testsupport::GetFontFaceInfo(font, &info));
         TestDc drawn(400, 40);
         SelectObject(drawn.Handle(), font);
         SetBkMode(drawn.Handle(), TRANSPARENT);
@@ -152,7 +153,7 @@ TEST_F(GdiText, GlyphsAreDrawnInOneColourWithoutSoftEdges) {
     RECT box{};
     dc.CountOther(0x00FF00FF, &box);
     platform::gdi::FontFaceInfo info;
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    ASSERT_TRUE(testsupport::GetFontFaceInfo(font, &info));
     EXPECT_GE(box.left, 10);
     EXPECT_GE(box.top, 5);
     EXPECT_LE(box.bottom, 5 + info.ascent + info.descent);

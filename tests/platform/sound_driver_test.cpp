@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sound/mss.h"
+#include "sound_probe.h"
 #include "support/sound_fixtures.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sound/mss.h"
+#include "sound_probe.h"
 #include "support/sound_fixtures.h"
 
 namespace {

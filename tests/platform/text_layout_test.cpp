@@ -13,6 +13,7 @@
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/font_object.h"
 #include "platform/gdi/gdi_text.h"
+#include "support/font_face_info.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class HarfBuzzView {
 public:
     explicit HarfBuzzView(HFONT font) {
         platform::gdi::FontFaceInfo info;
-        if (!platform::gdi::GetFontFaceInfo(font, &info) || info.file.empty()) {
+        if (!testsupport::GetFontFaceInfo(font, &info) || info.file.empty()) {
             return;
         }
         hb_blob_t* blob = hb_blob_create_from_file(info.file.c_str());

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "device_window.h"
 #include "graphics/3d_device.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"

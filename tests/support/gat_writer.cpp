@@ -1,5 +1,6 @@
 #include "support/gat_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -13,7 +14,7 @@ std::string WriteGat(const GatFile& file) {
     out.I32(file.height);
     for (const GatCell& cell : file.cells) {
         for (float h : cell.h) {
-            out.F32(h);
+            WriteF32(out, h);
         }
         out.U32(cell.type);
     }

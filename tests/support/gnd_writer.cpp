@@ -1,5 +1,6 @@
 #include "support/gnd_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -11,7 +12,7 @@ std::string WriteGnd(const GndFile& file) {
     out.U8(file.minor);
     out.I32(file.width);
     out.I32(file.height);
-    out.F32(file.cellSize);
+    WriteF32(out, file.cellSize);
     out.I32(static_cast<std::int32_t>(file.textures.size()));
     out.I32(file.nameLength);
     for (const std::string& name : file.textures) {
@@ -40,10 +41,10 @@ std::string WriteGnd(const GndFile& file) {
     out.I32(static_cast<std::int32_t>(file.surfaces.size()));
     for (const GndSurface& s : file.surfaces) {
         for (float u : s.u) {
-            out.F32(u);
+            WriteF32(out, u);
         }
         for (float v : s.v) {
-            out.F32(v);
+            WriteF32(out, v);
         }
         out.I16(s.texture);
         out.U16(s.lightmap);
@@ -51,7 +52,7 @@ std::string WriteGnd(const GndFile& file) {
     }
     for (const GndCell& c : file.cells) {
         for (float h : c.h) {
-            out.F32(h);
+            WriteF32(out, h);
         }
         out.I32(c.top);
         out.I32(c.front);

@@ -1,12 +1,13 @@
 #include "support/imf_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
 
 std::string WriteImf(const ImfFile& file) {
     CByteWriter out;
-    out.F32(file.version);
+    WriteF32(out, file.version);
     out.I32(file.unused);
     out.I32(static_cast<std::int32_t>(file.layers.size()) - 1); // the highest layer index
     for (const auto& layer : file.layers) {

@@ -1,5 +1,6 @@
 #include "support/rsm_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -46,32 +47,32 @@ std::string WriteRsm(const RsmFile& file) {
         }
         for (const auto& row : node.matrix) {
             for (float value : row) {
-                out.F32(value);
+                WriteF32(out, value);
             }
         }
         for (float p : node.position) {
-            out.F32(p);
+            WriteF32(out, p);
         }
-        out.F32(node.rotAngle);
+        WriteF32(out, node.rotAngle);
         for (float a : node.rotAxis) {
-            out.F32(a);
+            WriteF32(out, a);
         }
         for (float s : node.scale) {
-            out.F32(s);
+            WriteF32(out, s);
         }
         out.I32(static_cast<std::int32_t>(node.vertices.size()));
         for (const auto& v : node.vertices) {
-            out.F32(v[0]);
-            out.F32(v[1]);
-            out.F32(v[2]);
+            WriteF32(out, v[0]);
+            WriteF32(out, v[1]);
+            WriteF32(out, v[2]);
         }
         out.I32(static_cast<std::int32_t>(node.texVertices.size()));
         for (const RsmTexVertex& tv : node.texVertices) {
             if (!v11) {
                 out.U32(tv.color);
             }
-            out.F32(tv.u);
-            out.F32(tv.v);
+            WriteF32(out, tv.u);
+            WriteF32(out, tv.v);
         }
         out.I32(static_cast<std::int32_t>(node.faces.size()));
         for (const RsmFace& face : node.faces) {
@@ -80,19 +81,19 @@ std::string WriteRsm(const RsmFile& file) {
         out.U32(static_cast<std::uint32_t>(node.rotKeys.size()));
         for (const RsmRotKey& key : node.rotKeys) {
             out.I32(key.frame);
-            out.F32(key.x);
-            out.F32(key.y);
-            out.F32(key.z);
-            out.F32(key.w);
+            WriteF32(out, key.x);
+            WriteF32(out, key.y);
+            WriteF32(out, key.z);
+            WriteF32(out, key.w);
         }
     }
     if (file.minor < 5) {
         out.U32(static_cast<std::uint32_t>(file.mainPosKeys.size()));
         for (const RsmPosKey& key : file.mainPosKeys) {
             out.I32(key.frame);
-            out.F32(key.x);
-            out.F32(key.y);
-            out.F32(key.z);
+            WriteF32(out, key.x);
+            WriteF32(out, key.y);
+            WriteF32(out, key.z);
             out.U32(0);
         }
     }
@@ -101,7 +102,7 @@ std::string WriteRsm(const RsmFile& file) {
         for (const RsmBox& box : file.boxes) {
             for (const float* field : {box.size, box.position, box.rotation}) {
                 for (int i = 0; i < 3; ++i) {
-                    out.F32(field[i]);
+                    WriteF32(out, field[i]);
                 }
             }
             if (file.minor >= 3) {

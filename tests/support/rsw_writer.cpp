@@ -1,5 +1,6 @@
 #include "support/rsw_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -8,7 +9,7 @@ namespace {
 
 void WriteFloats(CByteWriter& out, const float* values, int count) {
     for (int i = 0; i < count; ++i) {
-        out.F32(values[i]);
+        WriteF32(out, values[i]);
     }
 }
 
@@ -20,7 +21,7 @@ void WriteObject(CByteWriter& out, const RswFile& file, const RswObject& object)
         if (RswHas(file, 3)) {
             out.FixedString(m.name, 40);
             out.I32(m.animType);
-            out.F32(m.animSpeed);
+            WriteF32(out, m.animSpeed);
             out.I32(m.blockType);
         }
         out.FixedString(m.modelName, 80);
@@ -36,12 +37,12 @@ void WriteObject(CByteWriter& out, const RswFile& file, const RswObject& object)
         out.FixedString(s.name, 80);
         out.FixedString(s.waveName, 80);
         WriteFloats(out, s.position, 3);
-        out.F32(s.volume);
+        WriteF32(out, s.volume);
         out.I32(s.width);
         out.I32(s.height);
-        out.F32(s.range);
+        WriteF32(out, s.range);
         if (file.major >= 2) {
-            out.F32(s.period);
+            WriteF32(out, s.period);
         }
         break;
     }
@@ -73,13 +74,13 @@ std::string WriteRsw(const RswFile& file) {
     }
     out.FixedString(file.fourthName, 40);
     if (RswHas(file, 3)) {
-        out.F32(file.waterLevel);
+        WriteF32(out, file.waterLevel);
     }
     if (RswHas(file, 8)) {
         out.I32(file.waterType);
-        out.F32(file.waveHeight);
-        out.F32(file.waveSpeed);
-        out.F32(file.wavePitch);
+        WriteF32(out, file.waveHeight);
+        WriteF32(out, file.waveSpeed);
+        WriteF32(out, file.wavePitch);
     }
     if (RswHas(file, 9)) {
         out.I32(file.waterAnimSpeed);
@@ -104,7 +105,7 @@ std::string WriteRsw(const RswFile& file) {
     }
     if (file.major == 2 && file.minor == 1) {
         for (std::size_t i = 0; i < 1365u * 12u; ++i) {
-            out.F32(i < file.quadTree.size() ? file.quadTree[i] : 0.0f);
+            WriteF32(out, i < file.quadTree.size() ? file.quadTree[i] : 0.0f);
         }
     }
     return out.Data();

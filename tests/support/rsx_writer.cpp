@@ -1,5 +1,6 @@
 #include "support/rsx_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -10,9 +11,9 @@ std::string WriteRsx(const RsxFile& file) {
     out.U8(file.major);
     out.U8(file.minor);
     if (file.major == 1 && file.minor >= 2) {
-        out.F32(file.headerFactor);
+        WriteF32(out, file.headerFactor);
         for (float v : file.headerVector) {
-            out.F32(v);
+            WriteF32(out, v);
         }
     }
     if (file.major == 1 && file.minor == 3) {
@@ -43,9 +44,9 @@ std::string WriteRsx(const RsxFile& file) {
         out.I32(vertexCount);
         for (const auto& frame : node.frames) {
             for (const auto& v : frame) {
-                out.F32(v[0]);
-                out.F32(v[1]);
-                out.F32(v[2]);
+                WriteF32(out, v[0]);
+                WriteF32(out, v[1]);
+                WriteF32(out, v[2]);
             }
         }
         std::int32_t texVertexCount =
@@ -55,8 +56,8 @@ std::string WriteRsx(const RsxFile& file) {
         for (const auto& set : node.texVertexSets) {
             for (const RsmTexVertex& tv : set) {
                 out.U32(tv.color);
-                out.F32(tv.u);
-                out.F32(tv.v);
+                WriteF32(out, tv.u);
+                WriteF32(out, tv.v);
             }
         }
         out.I32(static_cast<std::int32_t>(node.faces.size()));

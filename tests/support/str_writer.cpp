@@ -1,5 +1,6 @@
 #include "support/str_writer.h"
 
+#include "float_writer.h"
 #include "platform/io/byte_writer.h"
 
 namespace testsupport {
@@ -8,26 +9,26 @@ namespace {
 
 void WriteFloats(CByteWriter& out, const float* values, int count) {
     for (int i = 0; i < count; ++i) {
-        out.F32(values[i]);
+        WriteF32(out, values[i]);
     }
 }
 
 void WriteKey(CByteWriter& out, const StrKey& key) {
     out.I32(key.frame);
     out.I32(key.kind);
-    out.F32(key.x);
-    out.F32(key.y);
-    out.F32(key.u);
-    out.F32(key.v);
-    out.F32(key.uSize);
-    out.F32(key.vSize);
+    WriteF32(out, key.x);
+    WriteF32(out, key.y);
+    WriteF32(out, key.u);
+    WriteF32(out, key.v);
+    WriteF32(out, key.uSize);
+    WriteF32(out, key.vSize);
     WriteFloats(out, key.uv2, 4);
     WriteFloats(out, key.xOffset, 4);
     WriteFloats(out, key.yOffset, 4);
-    out.F32(key.texIndex);
+    WriteF32(out, key.texIndex);
     out.I32(key.animKind);
-    out.F32(key.animStep);
-    out.F32(key.angle);
+    WriteF32(out, key.animStep);
+    WriteF32(out, key.angle);
     WriteFloats(out, key.color, 4);
     for (std::int32_t value : key.render) {
         out.I32(value);

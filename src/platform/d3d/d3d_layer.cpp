@@ -103,14 +103,6 @@ VerticalSync GetVerticalSync() {
     return TheSettings().verticalSync;
 }
 
-int GetSwapInterval(IDirectDraw7* directDraw) {
-    auto* object = dynamic_cast<DirectDrawObject*>(directDraw);
-    if (object == nullptr || !object->OnOwnerThread() || !object->Gl()->Begin()) {
-        return -1;
-    }
-    return object->Gl()->SwapInterval();
-}
-
 void ResetLayer() {
     std::lock_guard<std::mutex> lock(TheSettings().mutex);
     TheSettings().backend = Backend::OpenGL;
@@ -199,11 +191,6 @@ void ClearRecordedCalls(IDirect3DDevice7* device) {
     if (DeviceBase* base = AsDevice(device)) {
         base->ClearCalls();
     }
-}
-
-DeviceStats GetDeviceStats(IDirect3DDevice7* device) {
-    DeviceBase* base = AsDevice(device);
-    return base != nullptr ? base->Stats() : DeviceStats{};
 }
 
 HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory) {

@@ -34,10 +34,6 @@ enum class VerticalSync { Auto, On, Off };
 void SetVerticalSync(VerticalSync mode);
 VerticalSync GetVerticalSync();
 
-// The swap interval of the DirectDraw object's GL context as the driver reports it
-// (1: swaps wait for the vertical blank); -1 without a context or off its thread.
-int GetSwapInterval(IDirectDraw7* directDraw);
-
 // Back to OpenGL, 32-bit desktop, no caps override, vertical sync Auto.
 void ResetLayer();
 
@@ -84,7 +80,6 @@ struct DeviceStats {
     std::uint64_t glDraws = 0;   // OpenGL draw calls issued for them
     std::uint64_t programs = 0;  // shader programs built
 };
-DeviceStats GetDeviceStats(IDirect3DDevice7* device);
 
 // What a device context of a surface draws into: the surface stays locked from
 // GetDC to ReleaseDC. The GDI layer draws text through this memory.

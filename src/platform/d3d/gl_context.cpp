@@ -398,6 +398,4 @@ void GlContext::ApplySwapInterval(int interval) {
     }
 }
 
-int GlContext::SwapInterval() const { return SDL_GL_GetSwapInterval(); }
-
 } // namespace platform::d3d

@@ -75,8 +75,6 @@ public:
     // The next swap waits for the vertical blank (where the display allows it); later
     // swaps do not unless asked again.
     void SyncNextSwap() { m_syncNextSwap = true; }
-    // The swap interval the driver reports for the current context.
-    int SwapInterval() const;
 
     // Shader helpers; the log goes to standard error on failure and 0 is returned.
     GLuint BuildProgram(const char* vertexSource, const char* fragmentSource);

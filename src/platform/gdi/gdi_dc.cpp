@@ -169,12 +169,11 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
-namespace platform::gdi {
-
-std::size_t GetLiveObjectCount() {
+DWORD GetGuiResources(HANDLE /*process*/, DWORD flags) {
+    if (flags != GR_GDIOBJECTS) {
+        return 0;
+    }
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    return r.dcs.size() + r.bitmaps.size();
+    return static_cast<DWORD>(r.dcs.size() + r.bitmaps.size());
 }
-
-} // namespace platform::gdi

@@ -49,9 +49,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Deletes a DIB section that no DC holds; FALSE for stock, selected or unknown objects.
 BOOL DeleteObject(HGDIOBJ object);
 
-namespace platform::gdi {
-
-// Memory DCs and DIB sections alive (tests watch for leaks).
-std::size_t GetLiveObjectCount();
-
-} // namespace platform::gdi
+constexpr DWORD GR_GDIOBJECTS = 0;
+constexpr DWORD GR_USEROBJECTS = 1;
+// The GDI objects the process holds: its memory DCs and DIB sections (fonts are the text
+// layer's and not counted here); 0 for user objects, which this layer has none of.
+DWORD GetGuiResources(HANDLE process, DWORD flags);

@@ -59,15 +59,6 @@ HFONT GetDefaultFont() {
     return HandleOf(table.defaultFont.get());
 }
 
-bool GetFontFaceInfo(HFONT font, FontFaceInfo* info) {
-    const FontObject* object = FontFromHandle(font);
-    if (object == nullptr || info == nullptr) {
-        return false;
-    }
-    *info = object->GetInfo();
-    return true;
-}
-
 UINT CharsetCodePage(int charset) {
     switch (charset) {
     case DEFAULT_CHARSET: return CP_ACP;

@@ -115,7 +115,6 @@ struct FontFaceInfo {
     bool syntheticBold = false;
     bool syntheticItalic = false;
 };
-bool GetFontFaceInfo(HFONT font, FontFaceInfo* info);
 
 // The code page that the A functions use for a charset.
 UINT CharsetCodePage(int charset);

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 class CByteWriter {
@@ -21,11 +20,6 @@ public:
     void U64(std::uint64_t v) { Unsigned(v); }
     void I16(std::int16_t v) { Unsigned(static_cast<std::uint16_t>(v)); }
     void I32(std::int32_t v) { Unsigned(static_cast<std::uint32_t>(v)); }
-    void F32(float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof(bits));
-        Unsigned(bits);
-    }
 
     // A fixed-size text field, cut or zero-padded to `count` bytes.
     void FixedString(const std::string& text, std::size_t count) {

@@ -349,17 +349,3 @@ U32 AIL_3D_sample_status(H3DSAMPLE sample) {
 }
 
 void platform::HideSoundProviders(bool hide) { sound::g_hidden = hide; }
-
-float platform::Get3DSoundGain(H3DSAMPLE sample) {
-    LayerState& layer = Layer();
-    std::lock_guard lock(layer.mutex);
-    if (!sample || sample->listener) {
-        return 0;
-    }
-    float distance = sound::DistanceToListener(layer, sample);
-    if (distance >= sample->maxDistance) {
-        return 0;
-    }
-    float attenuation = distance <= sample->minDistance ? 1.0f : sample->minDistance / distance;
-    return sound::VolumeToGain(sample->volume) * attenuation;
-}

@@ -387,21 +387,4 @@ void ForgetSoundImage(const void* image) {
     sound::DropImageBuffer(layer, image);
 }
 
-SoundLayerStats GetSoundLayerStats() {
-    sound::LayerState& layer = sound::Layer();
-    std::lock_guard lock(layer.mutex);
-    return {layer.images.size(), layer.uploads};
-}
-
-float GetSoundGain(HSAMPLE sample) {
-    sound::LayerState& layer = sound::Layer();
-    std::lock_guard lock(layer.mutex);
-    if (!sample) {
-        return 0;
-    }
-    ALfloat gain = 0;
-    alGetSourcef(sample->source, AL_GAIN, &gain);
-    return gain;
-}
-
 } // namespace platform

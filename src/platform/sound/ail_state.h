@@ -40,6 +40,10 @@ struct AilDriver {
     std::vector<AilStream*> streams;
 };
 
+namespace platform {
+struct MovieSound;
+} // namespace platform
+
 namespace platform::sound {
 
 // One uploaded wave image.
@@ -68,6 +72,11 @@ struct LayerState {
     std::unordered_map<const void*, ImageBuffer> images;
     std::unordered_map<const void*, std::size_t> allocations; // AIL_mem_alloc_lock blocks
     std::uint64_t uploads = 0;
+    // The movie tracks open now; frames queued to movie tracks and frames their devices
+    // played, since start-up.
+    std::vector<platform::MovieSound*> movieTracks;
+    std::uint64_t movieFramesQueued = 0;
+    std::uint64_t movieFramesPlayed = 0;
 };
 
 // The layer's state; lives for the whole process (shut-down empties it).

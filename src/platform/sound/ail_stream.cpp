@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/sound/ail_state.h"
+#include "platform/sound/ail_stream.h"
 #include "platform/sound/stream_decoder.h"
 #include "platform/win32/path_map.h"
 
@@ -18,37 +19,7 @@ constexpr int kBufferCount = 10; // device buffers per stream
 constexpr int kBufferMs = 500;   // decoded audio per buffer: 5 s queued in all
 constexpr auto kRefillPeriod = std::chrono::milliseconds(50);
 
-enum class StreamState { Idle, Playing, Paused, Finished };
-
 } // namespace
-
-struct AilStream {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::thread thread;
-    bool stopping = false;
-
-    std::unique_ptr<platform::sound::StreamDecoder> decoder;
-    ALenum format = 0;
-    std::size_t chunkBytes = 0;
-
-    ALuint source = 0;
-    std::vector<ALuint> freeBuffers;
-    std::deque<std::pair<ALuint, std::size_t>> queued; // in play order, with their sizes
-
-    StreamState state = StreamState::Idle;
-    S32 volume = 127;
-    S32 loopCount = 1;
-    S32 playsDone = 0;
-    bool decoderDone = false;
-    bool passHadAudio = false;
-    bool sourceStarted = false;
-    bool everStarted = false;
-    std::uint64_t playedBytes = 0;
-    int underruns = 0;
-
-    int BytesPerSecond() const { return decoder->Rate() * decoder->FrameBytes(); }
-};
 
 namespace platform::sound {
 namespace {
@@ -97,7 +68,7 @@ std::size_t Decode(AilStream* s, std::vector<std::uint8_t>& chunk) {
 
 // Keeps the device playing while the stream plays; marks the end. Lock held.
 void KeepPlaying(AilStream* s) {
-    if (s->state != StreamState::Playing) {
+    if (s->state != AilStreamState::Playing) {
         return;
     }
     ALint state = AL_STOPPED;
@@ -112,7 +83,7 @@ void KeepPlaying(AilStream* s) {
         alSourcePlay(s->source);
         s->sourceStarted = true;
     } else if (s->decoderDone) {
-        s->state = StreamState::Finished;
+        s->state = AilStreamState::Finished;
     }
 }
 
@@ -121,7 +92,7 @@ void StreamThread(AilStream* s) {
     std::unique_lock lock(s->mutex);
     while (!s->stopping) {
         Reclaim(s);
-        bool refill = !s->decoderDone && !s->freeBuffers.empty() && s->state != StreamState::Finished;
+        bool refill = !s->decoderDone && !s->freeBuffers.empty() && s->state != AilStreamState::Finished;
         if (refill) {
             lock.unlock();
             std::size_t bytes = Decode(s, chunk);
@@ -175,17 +146,6 @@ ALenum StreamFormat(const StreamDecoder& decoder) {
         return mono ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8;
     }
     return mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-}
-
-int QueuedMs(AilStream* s) {
-    std::size_t bytes = 0;
-    for (auto& entry : s->queued) {
-        bytes += entry.second;
-    }
-    ALint offset = 0;
-    alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
-    bytes -= std::min<std::size_t>(bytes, static_cast<std::size_t>(std::max(offset, 0)));
-    return static_cast<int>(bytes * 1000 / static_cast<std::size_t>(s->BytesPerSecond()));
 }
 
 } // namespace
@@ -264,7 +224,7 @@ void AIL_start_stream(HSTREAM stream) {
     stream->passHadAudio = false;
     stream->sourceStarted = false;
     stream->playedBytes = 0;
-    stream->state = StreamState::Playing;
+    stream->state = AilStreamState::Playing;
     alSourcef(stream->source, AL_GAIN, sound::VolumeToGain(stream->volume));
     stream->thread = std::thread(sound::StreamThread, stream);
 }
@@ -274,11 +234,11 @@ void AIL_pause_stream(HSTREAM stream, S32 onoff) {
         return;
     }
     std::lock_guard lock(stream->mutex);
-    if (onoff && stream->state == StreamState::Playing) {
+    if (onoff && stream->state == AilStreamState::Playing) {
         alSourcePause(stream->source);
-        stream->state = StreamState::Paused;
-    } else if (!onoff && stream->state == StreamState::Paused) {
-        stream->state = StreamState::Playing;
+        stream->state = AilStreamState::Paused;
+    } else if (!onoff && stream->state == AilStreamState::Paused) {
+        stream->state = AilStreamState::Playing;
         if (!stream->queued.empty()) {
             alSourcePlay(stream->source);
         }
@@ -324,41 +284,8 @@ S32 AIL_stream_status(HSTREAM stream) {
     }
     std::lock_guard lock(stream->mutex);
     switch (stream->state) {
-    case StreamState::Playing: return static_cast<S32>(SMP_PLAYING);
-    case StreamState::Paused: return static_cast<S32>(SMP_STOPPED);
+    case AilStreamState::Playing: return static_cast<S32>(SMP_PLAYING);
+    case AilStreamState::Paused: return static_cast<S32>(SMP_STOPPED);
     default: return static_cast<S32>(SMP_DONE);
     }
 }
-
-namespace platform {
-
-int GetStreamQueuedMs(HSTREAM stream) {
-    if (!stream) {
-        return 0;
-    }
-    std::lock_guard lock(stream->mutex);
-    return sound::QueuedMs(stream);
-}
-
-int GetStreamPlayedMs(HSTREAM stream) {
-    if (!stream) {
-        return 0;
-    }
-    std::lock_guard lock(stream->mutex);
-    ALint offset = 0;
-    if (!stream->queued.empty()) {
-        alGetSourcei(stream->source, AL_BYTE_OFFSET, &offset);
-    }
-    std::uint64_t bytes = stream->playedBytes + static_cast<std::uint64_t>(std::max(offset, 0));
-    return static_cast<int>(bytes * 1000 / static_cast<std::uint64_t>(stream->BytesPerSecond()));
-}
-
-int GetStreamUnderruns(HSTREAM stream) {
-    if (!stream) {
-        return 0;
-    }
-    std::lock_guard lock(stream->mutex);
-    return stream->underruns;
-}
-
-} // namespace platform

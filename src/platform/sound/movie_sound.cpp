@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "platform/sound/ail_state.h"
+#include "platform/sound/movie_track.h"
 
 namespace platform {
 
-struct MovieSound {
-    AilDriver* driver = nullptr; // the layer's driver whose device plays the track, or null
-    ALCdevice* ownDevice = nullptr;
-    ALCcontext* ownContext = nullptr;
-    ALuint source = 0;
-    ALenum format = 0;
-    int rate = 0;
-    int channels = 0;
-    std::vector<ALuint> freeBuffers;
-    std::deque<std::pair<ALuint, std::size_t>> queued; // buffers in play order, with their frames
-    bool started = false;
-    bool paused = false;
-};
-
 namespace {
-
-MovieSoundTotals g_totals{};
-std::vector<MovieSound*> g_open; // the tracks open now
 
 // False once the driver whose device played the track is closed: its objects are gone.
 bool Usable(sound::LayerState& layer, MovieSound* sound) {
@@ -35,12 +19,13 @@ bool Usable(sound::LayerState& layer, MovieSound* sound) {
 
 // Counts and frees what the device has played. Lock held.
 void Reclaim(MovieSound* sound) {
+    platform::sound::LayerState& layer = platform::sound::Layer();
     ALint processed = 0;
     alGetSourcei(sound->source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !sound->queued.empty()) {
         ALuint buffer = sound->queued.front().first;
         alSourceUnqueueBuffers(sound->source, 1, &buffer);
-        g_totals.framesPlayed += sound->queued.front().second;
+        layer.movieFramesPlayed += sound->queued.front().second;
         sound->queued.pop_front();
         sound->freeBuffers.push_back(buffer);
     }
@@ -108,7 +93,7 @@ MovieSound* OpenMovieSound(int rate, int channels) {
         return nullptr;
     }
     sound::MakeListenerRelative(track->source);
-    g_open.push_back(track);
+    layer.movieTracks.push_back(track);
     track->rate = rate;
     track->channels = channels;
     track->format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -121,10 +106,11 @@ void CloseMovieSound(MovieSound* track) {
     }
     sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
-    g_open.erase(std::remove(g_open.begin(), g_open.end(), track), g_open.end());
+    layer.movieTracks.erase(std::remove(layer.movieTracks.begin(), layer.movieTracks.end(), track),
+                            layer.movieTracks.end());
     if (Usable(layer, track)) {
         Reclaim(track);
-        g_totals.framesPlayed += PlayingOffset(track);
+        layer.movieFramesPlayed += PlayingOffset(track);
         alSourceStop(track->source);
         alSourcei(track->source, AL_BUFFER, 0);
         alDeleteSources(1, &track->source);
@@ -170,7 +156,7 @@ bool QueueMovieSound(MovieSound* track, const std::int16_t* samples, std::size_t
         return false;
     }
     track->queued.emplace_back(buffer, frames);
-    g_totals.framesQueued += frames;
+    layer.movieFramesQueued += frames;
     KeepPlaying(track);
     return true;
 }
@@ -205,7 +191,7 @@ void FlushMovieSound(MovieSound* track) {
         return;
     }
     Reclaim(track);
-    g_totals.framesPlayed += PlayingOffset(track);
+    layer.movieFramesPlayed += PlayingOffset(track);
     alSourceStop(track->source);
     alSourcei(track->source, AL_BUFFER, 0);
     alSourceRewind(track->source);
@@ -228,27 +214,6 @@ int GetMovieSoundQueuedMs(MovieSound* track) {
     }
     frames -= std::min(frames, PlayingOffset(track));
     return static_cast<int>(frames * 1000 / static_cast<std::size_t>(track->rate));
-}
-
-MovieSoundTotals GetMovieSoundTotals() {
-    sound::LayerState& layer = sound::Layer();
-    std::lock_guard lock(layer.mutex);
-    // Played so far: what the open tracks' devices finished, and how far into their current buffers.
-    std::uint64_t playing = 0;
-    for (MovieSound* track : g_open) {
-        if (Usable(layer, track)) {
-            KeepPlaying(track);
-            playing += PlayingOffset(track);
-        }
-    }
-    MovieSoundTotals totals = g_totals;
-    totals.framesPlayed += playing;
-    return totals;
-}
-
-void ResetMovieSoundTotals() {
-    std::lock_guard lock(sound::Layer().mutex);
-    g_totals = {};
 }
 
 } // namespace platform

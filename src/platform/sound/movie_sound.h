@@ -24,13 +24,4 @@ void FlushMovieSound(MovieSound* sound);
 // Milliseconds queued and not played yet.
 int GetMovieSoundQueuedMs(MovieSound* sound);
 
-// Since start-up (or the last reset): frames queued to movie tracks, and frames their
-// device has played.
-struct MovieSoundTotals {
-    std::uint64_t framesQueued;
-    std::uint64_t framesPlayed;
-};
-MovieSoundTotals GetMovieSoundTotals();
-void ResetMovieSoundTotals();
-
 } // namespace platform

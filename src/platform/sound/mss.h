@@ -164,20 +164,4 @@ void ForgetSoundImage(const void* image);
 // Tests: enumerate no 3D provider, as on a system that has none.
 void HideSoundProviders(bool hide);
 
-// Inspection for tests and benchmarks.
-struct SoundLayerStats {
-    std::size_t imageBuffers; // device buffers held for wave images
-    std::uint64_t uploads;    // images uploaded since start-up
-};
-SoundLayerStats GetSoundLayerStats();
-// The gain a sample or 3D sample is played with after volume and distance (0..1).
-float GetSoundGain(HSAMPLE sample);
-float Get3DSoundGain(H3DSAMPLE sample);
-// Milliseconds of decoded music waiting in the device, milliseconds played since the
-// stream was started (loops included), and how often the device ran dry while the
-// stream was playing.
-int GetStreamQueuedMs(HSTREAM stream);
-int GetStreamPlayedMs(HSTREAM stream);
-int GetStreamUnderruns(HSTREAM stream);
-
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/sound/movie_sound.h"
 #include "platform/sound/mss.h"
 #include "platform/win32/path_map.h"
+#include "sound_probe.h"
 #include "support/temp_dir.h"
 
 namespace {

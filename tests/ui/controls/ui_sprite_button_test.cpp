@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "button_fixture.h"
+#include "device_window.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
@@ -12,7 +13,6 @@
 #include "graphics/texture.h"
 #include "locale/client_info.h"
 #include "platform/d3d/d3d_layer.h"
-#include "platform/d3d/d3d_window.h"
 #include "platform/win32/path_map.h"
 #include "sprite_writer.h"
 #include "support/message_box_recorder.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character_fixture.h"
+#include "device_stats.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "graphics/3d_device.h"

@@ -130,7 +130,7 @@ TEST_F(OptionWndsTest, TheVolumeBarsChangeTheSoundManagerAtOnceWithinTheirRange)
             EXPECT_EQ(CSoundMgr::GetSavedStreamVolume(), c.volume);
         } else {
             EXPECT_EQ(CSoundMgr::GetSoundVolume(), c.volume);
-            EXPECT_EQ(CSoundMgr::Get3DSoundVolume(), c.volume);
+            EXPECT_EQ(CSoundMgr::GetInstance()->Get3DSoundVolume(), c.volume);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/mouse.h"
+#include "device_window.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
@@ -19,7 +20,6 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "platform/d3d/d3d_layer.h"
-#include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"

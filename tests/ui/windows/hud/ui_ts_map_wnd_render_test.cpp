@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "device_window.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/tex_mgr.h"
 #include "locale/ui_path.h"
 #include "platform/d3d/d3d_layer.h"
-#include "platform/d3d/d3d_window.h"
 #include "support/golden_image.h"
 #include "support/message_box_recorder.h"
 #include "ui/framework/ui_window_mgr.h"
