@@ -15,6 +15,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/tip_of_the_day.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
@@ -33,6 +34,7 @@
 #include "state/game_state.h"
 #include "state/game_state_links.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
@@ -261,6 +263,8 @@ void CGameMode::ResetForMap() {
     if (UIWindow* minimap = g_windowMgr.GetWindow(WID_MINIMAPWND)) {
         minimap->SendMsg(nullptr, kMinimapResetMsg, 0, 0, 0, 0);
     }
+    // No window of the last map stays docked to another.
+    g_snapMgr.RemoveAll();
     g_windowMgr.DeleteAllWindowsKeepChat();
     g_windowMgr.SetCenterImage(nullptr);
     OpenMapWindows();
@@ -278,6 +282,7 @@ void CGameMode::ResetForMap() {
     SendMsg(MM_MAKE_PLAYER_GAUGE, 0, 0, 0, 0);
     if (g_gameState.m_isFirstMapAfterLogin != 0) {
         g_gameState.m_isFirstMapAfterLogin = 0;
+        g_guildInfoStore.Reset();
         if (ShellServiceType() == 0) {
             SendMsg(MM_CHAT_LINE, kHelpCommand, 0, 0, 0);
             SendMsg(MM_REQ_FIRST_INFO, 0, 0, 0, 0);
@@ -303,6 +308,9 @@ void CGameMode::ResetForMap() {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(m_worldName);
     ApplyMapSky();
+    // The companions' pending commands were given on the last map.
+    g_gameState.ClearVitalsA();
+    g_gameState.ClearVitalsB();
     s_statusVisualsRestored = 0;
     ResumeReplayAtMapEntry(GetReplayMgr());
     // The route guide follows the player onto the map, a warp within the same map included.

@@ -269,16 +269,6 @@ void CLoginMode::SendKeepAlive() {
     SendLoginPacket(BuildKeepAlive(g_gameState.m_accountId));
 }
 
-void CLoginMode::SetServers(const std::vector<SServerEntry>& servers) {
-    m_serverCount = static_cast<int>(std::min<std::size_t>(servers.size(), kMaxServers));
-    std::copy_n(servers.begin(), m_serverCount, m_servers.begin());
-}
-
-void CLoginMode::SetChars(const std::vector<CHARACTER_INFO>& chars) {
-    m_charCount = static_cast<int>(std::min<std::size_t>(chars.size(), kMaxChars));
-    std::copy_n(chars.begin(), m_charCount, m_chars.begin());
-}
-
 const CHARACTER_INFO* CLoginMode::FindCharBySlot(int slot) const {
     for (int i = 0; i < m_charCount; ++i) {
         if (m_chars[i].Slot() == slot) {

@@ -157,10 +157,6 @@ public:
     // The highest slot among the records up to the first empty one; -1 when the first is empty.
     int GetMaxCharSlot() const;
 
-    // Record access for the handlers and the tests.
-    void SetServers(const std::vector<SServerEntry>& servers);
-    void SetChars(const std::vector<CHARACTER_INFO>& chars);
-    void SetZones(const std::vector<SZoneEntry>& zones) { m_zones = zones; }
     const std::vector<SZoneEntry>& GetZones() const { return m_zones; }
     const std::vector<SConnectionEntry>& GetConnections() const { return m_connections; }
     const std::vector<SConnectionEntry>& GetSubConnections() const { return m_subConnections; }
@@ -172,11 +168,8 @@ public:
     UIWindow* GetWaitWnd() const { return m_waitWnd; }
     int GetSelectedServer() const { return m_selectedServer; }
     int GetServerCount() const { return m_serverCount; }
-    const SServerEntry& GetServer(int index) const { return m_servers[static_cast<std::size_t>(index)]; }
     int GetCharCount() const { return m_charCount; }
-    const CHARACTER_INFO& GetChar(int index) const { return m_chars[static_cast<std::size_t>(index)]; }
     int GetCharPageCount() const { return m_charPageCount; }
-    bool IsCharDeleteDone() const { return m_charDeleteDone != 0; }
     const std::vector<int>& GetCharMenuCodes() const { return m_charMenuCodes; }
 
     // Packet handlers, called by the dispatch with a reader bounded to the packet.

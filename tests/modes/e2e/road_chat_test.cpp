@@ -68,5 +68,57 @@ TEST_F(RoadChat, TheMapEntryMakesTheChatWindowAndAServersChatLineIsShownAndDrawn
     EXPECT_EQ(phase, kDrawn) << Trace();
 }
 
+// The first map after the character was chosen greets the player in the chat once; a warp
+// within that map (0x91 naming it again) runs the map set-up again without a second greeting.
+TEST_F(RoadChat, TheFirstMapAfterLoginGreetsOnceAndAWarpWithinItDoesNotGreetAgain) {
+    ChatTabInfo all;
+    all.TabName = "Main";
+    all.SetAll(true);
+    g_gameState.m_chatTabs.Add(true, all);
+    StartServers(UsualSettings());
+    const auto greetings = [](UINewChatWnd* chat) {
+        const auto& messages = chat->GetBoxes()[0]->GetMessages();
+        return std::count(messages.begin(), messages.end(), std::string("m22"));
+    };
+    enum { kEntering, kWarped, kDone } phase = kEntering;
+    long greetedOnEntry = -1;
+    long greetedAfterWarp = -1;
+    bool shownOnEntry = false;
+    Run([&](CLoginMode& mode) { Drive(mode); },
+        [&](CGameMode& mode) {
+            auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+            if (chat == nullptr || !mode.IsMapLoaded()) {
+                return;
+            }
+            switch (phase) {
+            case kEntering: {
+                greetedOnEntry = greetings(chat);
+                shownOnEntry = chat->GetShow() != 0;
+                // The map server moves the player to another cell of the same map.
+                std::string warp = {'\x91', '\x00'};
+                std::string file = std::string(g_gameState.GetCurrentMap()) + ".gat";
+                file.resize(16, '\0');
+                warp += file;
+                warp += std::string{'\x33', '\x00', '\x22', '\x00'};
+                m_servers->Push(LocalServerKind::Map, warp);
+                phase = kWarped;
+                break;
+            }
+            case kWarped:
+                if (g_gameState.m_startCellX == 0x33 && g_gameState.m_startCellY == 0x22) {
+                    greetedAfterWarp = greetings(chat);
+                    phase = kDone;
+                    g_modeMgr.Quit();
+                }
+                break;
+            case kDone: break;
+            }
+        });
+    ASSERT_EQ(phase, kDone) << Trace();
+    EXPECT_EQ(greetedOnEntry, 1) << "message 22 greets the first map";
+    EXPECT_TRUE(shownOnEntry) << "the greeting shows the chat window";
+    EXPECT_EQ(greetedAfterWarp, 1) << "the warp's map set-up does not greet again";
+}
+
 } // namespace
 } // namespace e2etest

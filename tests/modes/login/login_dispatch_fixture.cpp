@@ -80,6 +80,39 @@ std::string Packet(WORD id, const std::function<void(CByteWriter&)>& fill) {
     return packet.Data();
 }
 
+std::string Accepted(WORD id, const std::vector<SServerEntry>& servers, int sex, int headerPad) {
+    CByteWriter body;
+    body.U32(0x1111);  // login id 1
+    body.U32(2000001); // account id
+    body.U32(0x2222);  // login id 2
+    body.U32(0x0100007F);
+    body.FixedString("2026-12-14 10:00:00", 26);
+    body.U8(static_cast<std::uint8_t>(sex));
+    if (id == 0xAC4) {
+        body.Bytes(std::string(17, '\0'));
+    }
+    body.Bytes(std::string(static_cast<std::size_t>(headerPad), '\0'));
+    for (const SServerEntry& server : servers) {
+        server.Write(body);
+    }
+    return Variable(id, body.Data());
+}
+
+std::string Records(const std::vector<CHARACTER_INFO>& chars) {
+    CByteWriter out;
+    for (const CHARACTER_INFO& info : chars) {
+        info.Write(out);
+    }
+    return out.Data();
+}
+
+std::string ZoneEntry(std::uint32_t state, const std::string& map) {
+    CByteWriter entry;
+    entry.U32(state);
+    entry.FixedString(map, 16);
+    return entry.Data();
+}
+
 void LoginDispatchTest::SetUp() {
     WindowMgrTest::SetUp();
     s_current = this;

@@ -23,6 +23,13 @@ namespace logintest {
 std::string Variable(WORD id, const std::string& body);
 // A packet of fields written by `fill` after the id.
 std::string Packet(WORD id, const std::function<void(CByteWriter&)>& fill);
+// The account server's acceptance (0xAC9, 0xAC4 or 0xB07) with its server table, the sex
+// byte and `headerPad` bytes before the table.
+std::string Accepted(WORD id, const std::vector<SServerEntry>& servers, int sex, int headerPad = 0);
+// Character records as the character lists carry them.
+std::string Records(const std::vector<CHARACTER_INFO>& chars);
+// One entry of the zone list 0x840: its state (0 open) and map file.
+std::string ZoneEntry(std::uint32_t state, const std::string& map);
 
 class LoginDispatchTest : public windowtest::WindowMgrTest {
 public:

@@ -58,24 +58,6 @@ std::string Refusal6A(int code, const std::string& text) {
     });
 }
 
-std::string Accepted(WORD id, const std::vector<SServerEntry>& servers, int sex, int headerPad = 0) {
-    CByteWriter body;
-    body.U32(0x1111);  // login id 1
-    body.U32(2000001); // account id
-    body.U32(0x2222);  // login id 2
-    body.U32(0x0100007F);
-    body.FixedString("2026-12-14 10:00:00", 26);
-    body.U8(static_cast<std::uint8_t>(sex));
-    if (id == 0xAC4) {
-        body.Bytes(std::string(17, '\0'));
-    }
-    body.Bytes(std::string(static_cast<std::size_t>(headerPad), '\0'));
-    for (const SServerEntry& server : servers) {
-        server.Write(body);
-    }
-    return Variable(id, body.Data());
-}
-
 SServerEntry Server(const std::string& name, std::uint16_t port) {
     SServerEntry server;
     server.address = 0x0100007F;
@@ -93,12 +75,12 @@ CHARACTER_INFO Char(std::int32_t id, int slot, const std::string& map = "velmora
     return info;
 }
 
-std::string Records(const std::vector<CHARACTER_INFO>& chars) {
-    CByteWriter out;
-    for (const CHARACTER_INFO& info : chars) {
-        info.Write(out);
-    }
-    return out.Data();
+// The record the character windows find in a slot (LM_GET_CHAR_BY_SLOT); a cleared record
+// when the slot is empty.
+CHARACTER_INFO CharInSlot(CLoginMode& mode, int slot) {
+    const CHARACTER_INFO* found = nullptr;
+    mode.SendMsg(LM_GET_CHAR_BY_SLOT, slot, reinterpret_cast<std::intptr_t>(&found), 0, 0);
+    return found != nullptr ? *found : CHARACTER_INFO();
 }
 
 std::vector<CHARACTER_INFO> Chars(int count, int firstId = 100) {
@@ -346,17 +328,20 @@ TEST_F(LoginDispatch, AcceptanceTakesTheSessionAndTheServerTable) {
     };
     for (const Case& c : cases) {
         int count = -1;
-        SServerEntry first;
         int requested = -2;
         RunLogin([&](CLoginMode& mode) {
-            mode.SetServers(std::vector<SServerEntry>(7, Server("kept", 1)));
+            // An earlier acceptance filled the table.
+            Connect();
+            Deliver(mode, Accepted(0xAC4, std::vector<SServerEntry>(7, Server("kept", 1)), 1));
             g_gameState.m_loginSession.failedPasswords = 2;
             Connect();
             Deliver(mode, c.packet);
             count = mode.GetServerCount();
-            first = mode.GetServer(0);
             requested = mode.m_pendingSubState;
             EXPECT_FALSE(GetConnection().IsConnected());
+            // The first entry is the one the server list's first row chooses.
+            g_gameState.m_serverName.clear();
+            mode.SendMsg(LM_CHOOSE_SERVER, 0, 0, 0, 0);
         });
         EXPECT_EQ(count, c.servers);
         EXPECT_EQ(requested, LS_SERVER_LIST);
@@ -365,9 +350,16 @@ TEST_F(LoginDispatch, AcceptanceTakesTheSessionAndTheServerTable) {
         EXPECT_EQ(g_gameState.m_loginSession.loginId2, 0x2222);
         EXPECT_EQ(g_gameState.m_loginSession.sessionSex, 1) << "a sex byte of 10 or more carries 10";
         EXPECT_EQ(g_gameState.m_loginSession.failedPasswords, 0);
-        if (c.servers == 2) {
-            EXPECT_EQ(first.port, 40000) << "ports above 32767 stay ports";
-            EXPECT_EQ(first.name, "velmora");
+        if (c.servers == 0) {
+            EXPECT_EQ(g_gameState.m_serverName, "") << "no entry to choose";
+        } else if (c.servers == 7) {
+            EXPECT_EQ(g_gameState.m_serverName, "kept");
+            EXPECT_EQ(g_gameState.m_loginSession.charServer.port, 1);
+        } else if (c.servers == 100) {
+            EXPECT_EQ(g_gameState.m_serverName, "duskling0");
+        } else {
+            EXPECT_EQ(g_gameState.m_serverName, "velmora");
+            EXPECT_EQ(g_gameState.m_loginSession.charServer.port, 40000) << "ports above 32767 stay ports";
         }
     }
     EXPECT_TRUE(TakeBoxTexts().empty());
@@ -498,13 +490,13 @@ TEST_F(LoginDispatch, CharacterListsTakeWholeRecordsAndTheirMapsBecomeRsw) {
         Deliver(mode, Variable(0x6B, std::string(3, '\0') + Records(Chars(2)) + "xyz"));
         EXPECT_EQ(mode.GetCharCount(), 2);
         EXPECT_EQ(g_gameState.m_loginSession.charCount, 2);
-        EXPECT_EQ(mode.GetChar(1).lastMap, "velmora.rsw");
+        EXPECT_EQ(CharInSlot(mode, 1).lastMap, "velmora.rsw");
         EXPECT_EQ(mode.m_pendingSubState, LS_CHAR_SELECT);
 
         mode.m_pendingSubState = -1;
         Deliver(mode, Variable(0x448, Records(Chars(3, 500))));
         EXPECT_EQ(mode.GetCharCount(), 3);
-        EXPECT_EQ(mode.GetChar(0).charId, 500);
+        EXPECT_EQ(CharInSlot(mode, 0).charId, 500);
         EXPECT_EQ(mode.m_pendingSubState, LS_CHAR_SELECT);
 
         Deliver(mode, Variable(0x448, Records(Chars(70, 600))));
@@ -548,14 +540,14 @@ TEST_F(LoginDispatch, PagedListsEndOnAShortPageAndRefuseMoreThan68) {
         EXPECT_EQ(mode.GetCharCount(), 4);
         EXPECT_EQ(mode.GetCharPageCount(), 0);
         EXPECT_EQ(mode.m_pendingSubState, LS_CHAR_SELECT);
-        EXPECT_GE(mode.GetChar(3).deleteTime, std::time(nullptr) + 3600 - 5) << "kept as time since 1970";
+        EXPECT_GE(CharInSlot(mode, 3).deleteTime, std::time(nullptr) + 3600 - 5) << "kept as time since 1970";
 
         // A second list starts again at 0 and ends with an empty page.
         mode.m_pendingSubState = -1;
         Deliver(mode, Variable(0x99D, Records(Chars(3, 900))));
         Deliver(mode, Variable(0x99D, ""));
         EXPECT_EQ(mode.GetCharCount(), 3);
-        EXPECT_EQ(mode.GetChar(0).charId, 900);
+        EXPECT_EQ(CharInSlot(mode, 0).charId, 900);
 
         // Pages past 68 records are refused and keep the list.
         for (int page = 0; page < 22; ++page) {
@@ -579,32 +571,36 @@ TEST_F(LoginDispatch, CreationDeletionAndReservationChangeTheHeldRecords) {
         Char(777, 4, "jellop.gat").Write(created);
         Deliver(mode, created.Data());
         EXPECT_EQ(mode.GetCharCount(), 3);
-        EXPECT_EQ(mode.GetChar(2).lastMap, "jellop.rsw");
+        EXPECT_EQ(CharInSlot(mode, 4).lastMap, "jellop.rsw");
         EXPECT_EQ(g_CharacterRecord.slot, 4) << "the new character is the current one";
 
         g_gameState.m_loginSession.chosenSlot = 0;
         Deliver(mode, Packet(0x6F, [](CByteWriter&) {}));
         EXPECT_EQ(mode.GetCharCount(), 2);
-        EXPECT_EQ(mode.GetChar(0).charId, 101) << "later records move up";
+        EXPECT_EQ(CharInSlot(mode, 0).charId, 0) << "the chosen slot's character is gone";
+        EXPECT_EQ(CharInSlot(mode, 1).charId, 101);
+        const CHARACTER_INFO* last = nullptr;
+        EXPECT_EQ(mode.SendMsg(LM_GET_LAST_CHAR, reinterpret_cast<std::intptr_t>(&last), 0, 0, 0), 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->charId, 777) << "later records move up";
 
         Deliver(mode, Packet(0x828, [](CByteWriter& p) {
                     p.U32(777);
                     p.U32(1);
                     p.U32(600);
                 }));
-        EXPECT_GE(mode.GetChar(1).deleteTime, std::time(nullptr) + 595);
+        EXPECT_GE(CharInSlot(mode, 4).deleteTime, std::time(nullptr) + 595);
         Deliver(mode, Packet(0x82C, [](CByteWriter& p) {
                     p.U32(777);
                     p.U32(1);
                 }));
-        EXPECT_EQ(mode.GetChar(1).deleteTime, 0);
+        EXPECT_EQ(CharInSlot(mode, 4).deleteTime, 0);
 
         mode.m_pendingSubState = -1;
         Deliver(mode, Packet(0x82A, [](CByteWriter& p) {
                     p.U32(777);
                     p.U32(1);
                 }));
-        EXPECT_TRUE(mode.IsCharDeleteDone());
         EXPECT_EQ(mode.m_pendingSubState, -1) << "the accepted deletion waits for the next list";
         Deliver(mode, Packet(0x82A, [](CByteWriter& p) {
                     p.U32(777);
@@ -633,7 +629,8 @@ TEST_F(LoginDispatch, ACreatedCharacterBeyond68ChangesNothingAndSaysSo) {
         Char(9999, 1).Write(created);
         Deliver(mode, created.Data());
         EXPECT_EQ(mode.GetCharCount(), 68);
-        EXPECT_EQ(mode.GetChar(67).charId, 167);
+        EXPECT_EQ(CharInSlot(mode, 67).charId, 167);
+        EXPECT_EQ(CharInSlot(mode, 1).charId, 101) << "the refused character takes no slot";
         EXPECT_EQ(mode.m_pendingSubState, LS_CHAR_SELECT);
     });
     EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"CHARACTER_INFO Cnt Over 69 / 68"});
@@ -932,7 +929,8 @@ TEST_F(LoginDispatch, TheChosenCharacterGivesTheGameStateItsVitalsExperienceAndS
         chosen.maxSp = 90;
         chosen.stateWords[0] = 4;
         chosen.stateWords[1] = 0x81;
-        mode.SetChars({Char(150000, 0), chosen});
+        Connect();
+        Deliver(mode, Variable(0x448, Records({Char(150000, 0), chosen})));
         g_gameState.m_loginSession.chosenSlot = 2; // what the character-selection window does
         mode.SendMsg(LM_CHOOSE_CHAR, 0, 0, 0, 0);
     });

@@ -14,6 +14,7 @@
 #include "gamedata/party_booking_list.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
+#include "login_dispatch_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
@@ -92,15 +93,31 @@ protected:
         return window != nullptr ? window->GetList()->GetRows() : rows;
     }
 
+    // A packet of the login servers reaches the mode's dispatch.
+    void Feed(const std::string& bytes) {
+        ASSERT_TRUE(m_mode->DispatchPacket(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    }
+    // The account server's acceptance with this server table.
+    void FeedServers(const std::vector<SServerEntry>& servers) { Feed(logintest::Accepted(0xAC4, servers, 1)); }
+    // The character server's zone list: closed entries, then open ones on these maps.
+    void FeedZones(int closed, const std::vector<std::string>& maps) {
+        std::string body;
+        for (int i = 0; i < closed; ++i) {
+            body += logintest::ZoneEntry(1, "closed.gat");
+        }
+        for (const std::string& map : maps) {
+            body += logintest::ZoneEntry(0, map);
+        }
+        Feed(logintest::Variable(0x840, body));
+    }
+
     std::unique_ptr<CLoginMode> m_mode;
 };
 
 TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
     LoadMessages({{482, "[new] "}});
-    m_mode->SetServers({Server("Alpha", 0, 0), Server("Beta", 0, 1)});
-    SZoneEntry zone;
-    std::memcpy(zone.mapName, "velmora.gat", 12);
-    m_mode->SetZones({zone});
+    FeedServers({Server("Alpha", 0, 0), Server("Beta", 0, 1)});
+    FeedZones(0, {"velmora.gat"});
     struct Case {
         int subState;
         std::vector<int> windows;
@@ -178,7 +195,7 @@ TEST_F(LoginModeTest, MessagesChangeOnlyWhatTheyMayInTheirSubStates) {
 }
 
 TEST_F(LoginModeTest, AChosenServerIsStoredAndAClosedOneShowsTheListAgain) {
-    m_mode->SetServers({Server("Alpha", 0, 0), Server("Shut", 3, 0)});
+    FeedServers({Server("Alpha", 0, 0), Server("Shut", 3, 0)});
     Enter(LS_SERVER_LIST);
     m_mode->SendMsg(LM_CHOOSE_SERVER, 1, 0, 0, 0);
     EXPECT_EQ(m_mode->m_pendingSubState, LS_SERVER_LIST);
@@ -201,7 +218,7 @@ TEST_F(LoginModeTest, ConnectingToTheCharacterServerEndsThePreviousRecruitmentSe
     booking.m_alarmOn = 1;
     booking.m_searched = 1;
 
-    m_mode->SetServers({Server("Alpha", 0, 0)});
+    FeedServers({Server("Alpha", 0, 0)});
     Enter(LS_SERVER_LIST);
     m_mode->SendMsg(LM_CHOOSE_SERVER, 0, 0, 0, 0);
     ASSERT_EQ(m_mode->m_pendingSubState, LS_CHAR_CONNECT);
@@ -232,20 +249,17 @@ TEST_F(LoginModeTest, TextsAreCopiedBoundedAndAZoneChoiceLeavesOneZone) {
     m_mode->SendMsg(LM_GET_DELETE_TEXT, reinterpret_cast<std::intptr_t>(text), 0, 0, 0);
     EXPECT_EQ(std::string(text), std::string(127, 'p'));
 
-    std::vector<SZoneEntry> zones(3);
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        zones[i].index = 10 + i;
-    }
-    m_mode->SetZones(zones);
+    FeedZones(10, {"velmora.gat", "jellop.gat", "tove.gat"});
     m_mode->SendMsg(LM_CHOOSE_ZONE, 1, 0, 0, 0);
     ASSERT_EQ(m_mode->GetZones().size(), 1u);
     EXPECT_EQ(m_mode->GetZones()[0].index, 11u);
+    EXPECT_STREQ(m_mode->GetZones()[0].mapName, "jellop.gat");
     EXPECT_EQ(m_mode->m_pendingSubState, LS_ZONE_SELECT_SEND);
 }
 
 TEST_F(LoginModeTest, RecordsAreFoundBySlotAndTheHighestSlotStopsAtTheFirstEmptyRecord) {
     EXPECT_EQ(m_mode->GetMaxCharSlot(), -1);
-    m_mode->SetChars({Char(100, 2), Char(101, 5), Char(0, 9), Char(103, 11)});
+    Feed(logintest::Variable(0x448, logintest::Records({Char(100, 2), Char(101, 5), Char(0, 9), Char(103, 11)})));
     EXPECT_EQ(m_mode->GetMaxCharSlot(), 5);
     const CHARACTER_INFO* found = nullptr;
     EXPECT_EQ(m_mode->SendMsg(LM_GET_CHAR_BY_SLOT, 5, reinterpret_cast<std::intptr_t>(&found), 0, 0), 1);

@@ -163,6 +163,27 @@ TEST_F(MapEntryPackets, EnteringAMapClearsTheStatBonusesAndStoresTheVitalsAnew) 
     });
 }
 
+// A warp within the map: the companions' pending commands, given on the last map, go.
+TEST_F(MapEntryPackets, AWarpWithinTheMapDropsTheCompanionsPendingCommands) {
+    g_gameState.SetCurrentMap("velmora", 7);
+    RunInGameMode([&](CGameMode& mode) {
+        for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
+            command->targetId = 3100030;
+            command->cellX = 44;
+            command->cellY = 45;
+            command->moveFlag = 1;
+            command->otherFlags[0] = 1;
+            command->otherFlags[1] = 1;
+        }
+        Feed(mode, PacketBuilder(0x91).Fixed("velmora.gat", 16).I16(31).I16(12).Build());
+        for (const SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
+            EXPECT_EQ((std::vector<std::int32_t>{command->targetId, command->cellX, command->cellY, command->moveFlag,
+                                                 command->otherFlags[0], command->otherFlags[1]}),
+                      std::vector<std::int32_t>(6, 0));
+        }
+    });
+}
+
 template <class T> int CountObjects(const CWorld& world) {
     int count = 0;
     for (CGameObject* object : world.objects) {

@@ -17,6 +17,7 @@
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "platform/io/byte_writer.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_registry.h"
 #include "support/game_connection.h"
@@ -143,9 +144,16 @@ protected:
         for (std::size_t i = 0; i < 5; ++i) {
             g_gameState.m_loginSession.slotValues[i] = slotValues[i];
         }
-        g_gameState.m_loginSession.charCount = static_cast<int>(chars.size());
         BodyLoginMode::s_body = [&](BodyLoginMode& mode) {
-            mode.SetChars(chars);
+            // The character server's list (0x448) brings the records.
+            CByteWriter list;
+            list.U16(0x448);
+            list.U16(static_cast<std::uint16_t>(4 + chars.size() * CHARACTER_INFO::kSize));
+            for (const CHARACTER_INFO& record : chars) {
+                record.Write(list);
+            }
+            const std::string bytes = list.Data();
+            ASSERT_TRUE(mode.DispatchPacket(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
             auto* window = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.MakeWindow(WID_NEWSELECTCHARWND));
             ASSERT_NE(window, nullptr) << "the factory makes the window of its class";
             body(*window);
@@ -457,8 +465,12 @@ TEST_F(SelectCharTest, TheAccountsSexReplacesTheListsPlaceholder) {
     CHARACTER_INFO record = Char(7, 0, "tove");
     record.sex = 99;
     g_gameState.m_loginSession.sessionSex = 0;
-    Run({record},
-        [&](UINewSelectCharWnd&) { EXPECT_EQ(dynamic_cast<CLoginMode*>(g_modeMgr.GetCurMode())->GetChar(0).sex, 0); });
+    Run({record}, [&](UINewSelectCharWnd&) {
+        const CHARACTER_INFO* found = nullptr;
+        g_modeMgr.GetCurMode()->SendMsg(LM_GET_CHAR_BY_SLOT, 0, reinterpret_cast<std::intptr_t>(&found), 0, 0);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->sex, 0);
+    });
 }
 
 TEST_F(SelectCharTest, PayInformationShowsTheWholeText) {
