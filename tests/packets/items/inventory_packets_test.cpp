@@ -14,6 +14,7 @@
 #include "packets/items/item_packets.h"
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
+#include "support/game_routes.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -406,7 +407,8 @@ TEST(ItemPacketRoutes, EveryItemRowIsBuilt) {
         EPacketTopic::ViewedEquipment, EPacketTopic::ItemServices,       EPacketTopic::StatusValuesItemUse,
     };
     int rows = 0;
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         if (std::find(std::begin(topics), std::end(topics), route.topic) != std::end(topics)) {
             ++rows;
             EXPECT_TRUE(route.IsBuilt()) << std::hex << route.id;
