@@ -14,6 +14,7 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/world/world_packets.h"
 #include "state/game_state.h"
+#include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "world_packet_fixture.h"
 
@@ -458,14 +459,14 @@ TEST_F(ActorEntryPackets, ANamelessNewestMoveEntryIsDroppedOnlyDuringPlayback) {
     for (const WORD id : {WORD{0x9DB}, WORD{0x9FD}}) {
         for (const Case c : {Case{1, "", false}, Case{1, "Bo", true}, Case{0, "", true}}) {
             RunInGameMode([&](CGameMode& mode) {
-                // The opening snapshot of a replay hands its entries to the handler itself.
-                g_isReplayPlayback = c.playback;
                 Entry e;
                 e.name = c.name;
                 const std::vector<BYTE> bytes = Build(Row(id), e).Build();
-                CPacketReader packet(bytes.data(), bytes.size());
-                OnActorEntryMove(mode, packet, id == 0x9DB ? 8 : 9);
-                g_isReplayPlayback = 0;
+                if (c.playback != 0) {
+                    ASSERT_TRUE(testsupport::PlayBackThrough(mode, {bytes}, [this](DWORD ms) { m_clock.Advance(ms); }));
+                } else {
+                    Feed(mode, bytes);
+                }
                 EXPECT_EQ(mode.GetWorld()->FindActor(700) != nullptr, c.made) << std::hex << id << c.playback;
             });
         }
