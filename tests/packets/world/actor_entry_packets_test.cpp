@@ -512,4 +512,24 @@ TEST_F(ActorEntryPackets, TheShortNonPlayerEntryAlwaysMakesANonPlayerActor) {
     });
 }
 
+// 0x1B0 gives an actor in view a new job; an id not in view changes nothing.
+TEST_F(ActorEntryPackets, AJobChangeNoticeGivesTheActorInViewItsNewJob) {
+    RunInGameMode([&](CGameMode& mode) {
+        BYTE pos[3] = {};
+        EncodePosDir(12, 13, 0, pos);
+        PacketBuilder b(0x7C);
+        b.PadTo(44);
+        b.At(2).U8(0).U32(710).At(21).I16(1002).At(36).U8(1).At(37).Bytes(std::vector<BYTE>(pos, pos + 3));
+        Feed(mode, b.Build());
+        CGameActor* actor = mode.GetWorld()->FindActor(710);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->GetDisplayJob(), 1002);
+
+        Feed(mode, PacketBuilder(0x1B0).U32(710).U8(9).U32(1031).Build());
+        EXPECT_EQ(actor->GetDisplayJob(), 1031);
+        Feed(mode, PacketBuilder(0x1B0).U32(711).U8(0).U32(1063).Build());
+        EXPECT_EQ(actor->GetDisplayJob(), 1031);
+    });
+}
+
 } // namespace
