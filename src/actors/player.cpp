@@ -471,7 +471,7 @@ int CPlayer::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1,
         m_requestCount = 0;
         return 0;
     }
-    case AM_PLAYER_NOTICE149: m_path.GetCells().clear(); return 0;
+    case AM_END_PATH: m_path.GetCells().clear(); return 0;
     default: return CPc::SendMsg(sender, message, a1, a2, a3, a4);
     }
 }

@@ -19,7 +19,7 @@ enum {
     AM_SET_SKILL_LEVEL = 90,    // a1: level
     AM_REQUEST_MOVE = 91,       // a1, a2: cell
     AM_COMMAND_STORE_USE = 103, // a1: ground-skill id, a2: record (second value skill, fourth level), a3: mode
-    AM_PLAYER_NOTICE149 = 149,
+    AM_END_PATH = 149,
 };
 
 // Set once the status visuals of the map were restored; a map entry clears it.

@@ -472,6 +472,23 @@ TEST_F(PlayerTest, AMoveGoalStartsTheWalkAfterHalfTheRoundTrip) {
         "testmap.rsw");
 }
 
+// 0xAB8 ends the player's own walk: the path it was following is dropped.
+TEST_F(PlayerTest, TheServersEndOfWalkDropsThePlayersPath) {
+    actortest::InGameMode(
+        [&](CGameMode& mode) {
+            g_gameState.m_averagePing = 0;
+            CPlayer* player = NewPlayer(mode);
+            player->SendMsg(nullptr, AM_SET_MOVE_GOAL, testmap::kStartX + 3, testmap::kStartY, 0, 0);
+            m_clock.Advance(1);
+            player->OnProcess();
+            ASSERT_EQ(player->m_state, ACTOR_WALK);
+            ASSERT_FALSE(player->m_path.GetCells().empty());
+            Feed(mode, PacketBuilder(0xAB8).Build());
+            EXPECT_TRUE(player->m_path.GetCells().empty());
+        },
+        "testmap.rsw");
+}
+
 TEST_F(PlayerTest, TheAmmunitionIndexReachesThePlayersStatusEffect) {
     actortest::InGameMode(
         [&](CGameMode& mode) {

@@ -49,7 +49,9 @@ void DispatchHarness::Arrive(const std::vector<BYTE>& bytes) {
 
 int DispatchHarness::Waiting() const { return GetConnection().GetReceiveQueue().GetSize(); }
 
-bool DispatchHarness::PlayBack(const std::vector<std::vector<BYTE>>& records) {
+bool PlayBackThrough(CGameMode& mode, const std::vector<std::vector<BYTE>>& records,
+                     const std::function<void(DWORD)>& advance) {
+    std::filesystem::create_directories("Replay");
     DestroyReplayMgr();
     CReplayMgr& recorder = *GetReplayMgr();
     if (!recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24,
@@ -64,7 +66,7 @@ bool DispatchHarness::PlayBack(const std::vector<std::vector<BYTE>>& records) {
     for (const std::vector<BYTE>& record : records) {
         recorder.WriteRecord(static_cast<int>(record.size()), record.data(), '*', 0);
     }
-    m_now += 10;
+    advance(10);
     recorder.StampTotalTime();
     recorder.SetState(REPLAY_IDLE);
     recorder.Close();
@@ -78,10 +80,14 @@ bool DispatchHarness::PlayBack(const std::vector<std::vector<BYTE>>& records) {
     g_isReplayPlayback = 1;
     player.Rewind();
     player.m_playClock = 1000000;
-    Dispatch();
+    mode.DispatchPackets();
     g_isReplayPlayback = 0;
     DestroyReplayMgr();
     return true;
+}
+
+bool DispatchHarness::PlayBack(const std::vector<std::vector<BYTE>>& records) {
+    return PlayBackThrough(m_mode, records, [this](DWORD ms) { m_now += ms; });
 }
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 #include "support/recording_entry_queue_packets.h"
 
 namespace testsupport {
+
+// Writes `records` into a replay file, plays it back and runs `mode`'s dispatch once with
+// all of them due, as the game mode does while a replay plays. `advance` moves the test's
+// clock on by the given milliseconds. Any replay manager in place is replaced. False when
+// the file could not be made.
+bool PlayBackThrough(CGameMode& mode, const std::vector<std::vector<BYTE>>& records,
+                     const std::function<void(DWORD)>& advance);
 
 class DispatchHarness {
 public:

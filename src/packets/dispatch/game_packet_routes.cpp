@@ -880,8 +880,6 @@ bool SGameRoute::IsBuilt() const {
     }
 }
 
-std::span<const SGameRoute> GetGameRoutes() { return kRoutes; }
-
 const SGameRoute* FindGameRoute(WORD id) {
     if (id >= kRouteIndexSize || kRouteIndex[id] < 0) {
         return nullptr;

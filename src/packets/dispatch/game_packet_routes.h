@@ -141,8 +141,6 @@ struct SGameRoute {
     bool IsBuilt() const;
 };
 
-// Every routed row, sorted by id.
-std::span<const SGameRoute> GetGameRoutes();
 // The row of an id, or null when it has none. Constant time.
 const SGameRoute* FindGameRoute(WORD id);
 // The shortest packet the row accepts.

@@ -88,7 +88,7 @@ void OnActorRemove(CGameMode& mode, const SPacketArgs& args) {
 
 void OnPlayerPathEnd(CGameMode& mode, CPacketReader&, int) {
     if (CPlayer* player = mode.GetPlayer()) {
-        player->SendMsg(nullptr, AM_PLAYER_NOTICE149, 0, 0, 0, 0);
+        player->SendMsg(nullptr, AM_END_PATH, 0, 0, 0, 0);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "support/dispatch_harness.h"
 #include "ui/controls/ui_chat_room_title.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/framework/replay_ui_link.h"
@@ -491,23 +492,26 @@ TEST_F(ReplayGameMode, MoneyPutIntoATradeIsRecordedSoThePlaybacksAnswerMovesTheS
         ASSERT_EQ(m_records.size(), 1u) << "the amount follows the request into the recording";
         EXPECT_EQ(m_records[0], (Bytes{0xAE, 0x08, 0x87, 0x03, 10, 0, 0x88, 0x13, 0, 0}));
         EXPECT_EQ(m_stamps[0], kReplayStampCounted);
-
-        // Playback: the game mode never sent the request, so only the record tells the
-        // trade's answer how much money went onto the table.
         GetReplayMgr()->SetState(REPLAY_IDLE);
-        mode.m_exchangeAddAmount = 0;
-        mode.m_exchangeAddPending = 0;
-        g_gameState.m_zell = 12000;
-        g_gameState.SetMyTradeZell(0);
-        CPacketReader event(m_records[0].data(), m_records[0].size());
-        OnReplayUiEvent(mode, event, 0);
+    });
+    ASSERT_EQ(m_records.size(), 1u);
+    const Bytes event = m_records[0];
+
+    // Playback in a fresh game mode, which never sent the request: the recorded amount,
+    // the player's money and the trade's answer come out of the replay file through the
+    // dispatch, and only the record tells the answer how much money went onto the table.
+    RunInGameMode([&](CGameMode& mode) {
+        ASSERT_EQ(g_gameState.m_myTradeZell, 0);
+        const Bytes zell{0xB1, 0x00, 20, 0x00, 0xE0, 0x2E, 0x00, 0x00}; // 12000
         const Bytes answer{0xEA, 0x00, 0x00, 0x00, 0x00};
-        CPacketReader reply(answer.data(), answer.size());
-        OnExchangeAddResult(mode, reply, 0);
+        ASSERT_TRUE(
+            testsupport::PlayBackThrough(mode, {zell, event, answer}, [this](DWORD ms) { m_clock.Advance(ms); }));
         EXPECT_EQ(g_gameState.m_myTradeZell, 5000);
         EXPECT_EQ(g_gameState.m_zell, 7000);
 
         m_records.clear();
+        CatchRecords();
+        GetReplayMgr()->SetState(REPLAY_IDLE);
         mode.SendMsg(MM_EXCHANGE_ADD, 0, 300, 0, 0);
         EXPECT_TRUE(m_records.empty()) << "nothing is written while no recording runs";
     });

@@ -19,6 +19,7 @@
 #include "support/dispatch_harness.h"
 #include "support/fake_mode.h"
 #include "support/game_connection.h"
+#include "support/game_routes.h"
 #include "support/packet_builder.h"
 #include "support/replay_fields.h"
 #include "support/scripted_server.h"
@@ -114,7 +115,8 @@ TEST_F(GameDispatch, AProbeIsAnsweredWithItsOwnIdBeforeLaterPacketsAreHandled) {
 
 TEST_F(GameDispatch, EveryProbeIdIsAnsweredWithItselfAndNoOtherIdIsAProbe) {
     int probes = 0;
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         const bool probe = route.kind == EGameRouteKind::Probe;
         probes += probe ? 1 : 0;
         EXPECT_EQ(GetProbeAnswerId(route.id), probe ? route.id : 0) << std::hex << route.id;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
 #include "support/dispatch_harness.h"
+#include "support/game_routes.h"
 #include "support/packet_builder.h"
 
 namespace {
@@ -43,10 +45,11 @@ std::vector<BYTE> PacketOfLength(WORD id, std::size_t length, std::mt19937* rand
 
 TEST(GameRoutes, KindsAndCountsOfTheTable) {
     std::map<EGameRouteKind, int> kinds;
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         ++kinds[route.kind];
     }
-    EXPECT_EQ(GetGameRoutes().size(), 694u);
+    EXPECT_EQ(testsupport::AllGameRoutes().size(), 694u);
     EXPECT_EQ(kinds[EGameRouteKind::Handler] + kinds[EGameRouteKind::Decoded] + kinds[EGameRouteKind::ReplayOnly], 557);
     EXPECT_EQ(kinds[EGameRouteKind::Decoded], 45);
     EXPECT_EQ(kinds[EGameRouteKind::ReplayOnly], 1);
@@ -62,14 +65,22 @@ TEST(GameRoutes, EveryRoutedIdLiesInTheSpansAndLooksUpToItsOwnRow) {
     };
     const Span spans[] = {{0x73, 0x20A},  {0x20E, 0x20E}, {0x214, 0x2F2},
                           {0x43D, 0x442}, {0x446, 0x446}, {0x7D8, 0xB9A}};
-    for (const SGameRoute& route : GetGameRoutes()) {
+    // Every id looks up to the row of that id, or to none; the rows are distinct.
+    std::set<const SGameRoute*> rows;
+    for (unsigned id = 0; id <= 0xFFFF; ++id) {
+        const SGameRoute* route = FindGameRoute(static_cast<WORD>(id));
+        if (route == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(route->id, id) << std::hex << id;
+        EXPECT_TRUE(rows.insert(route).second) << std::hex << id;
         bool inside = false;
         for (const Span& span : spans) {
-            inside = inside || (route.id >= span.first && route.id <= span.last);
+            inside = inside || (id >= span.first && id <= span.last);
         }
-        EXPECT_TRUE(inside) << std::hex << route.id;
-        EXPECT_EQ(FindGameRoute(route.id), &route) << std::hex << route.id;
+        EXPECT_TRUE(inside) << std::hex << id;
     }
+    EXPECT_EQ(rows.size(), 694u);
     for (WORD id : {0x00, 0x72, 0x20F, 0x43C, 0xB9B, 0x7FFF, 0x8000, 0x808A, 0xFFFF}) {
         EXPECT_EQ(FindGameRoute(id), nullptr) << std::hex << id;
     }
@@ -78,7 +89,8 @@ TEST(GameRoutes, EveryRoutedIdLiesInTheSpansAndLooksUpToItsOwnRow) {
 // Every row has a minimum from the length table (only the replay record, which the table
 // does not hold, keeps its own), and the table frames the id as the row expects.
 TEST(GameRoutes, EveryRoutedIdHasItsMinimum) {
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         const CPacketLengthInfo* info = g_packetLengthTable.Find(route.id);
         if (route.kind == EGameRouteKind::ReplayOnly) {
             EXPECT_EQ(info, nullptr) << "the replay record stays out of the length table";
@@ -114,7 +126,8 @@ TEST(GameRoutes, LengthsOfTheDisputedRows) {
 // length decodes without a failed read, with zeros and with random bytes.
 TEST(GameRoutes, DecodedRowsReadOnlyInsideTheirMinimum) {
     std::mt19937 random(59);
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         if (route.kind != EGameRouteKind::Decoded) {
             continue;
         }
@@ -211,7 +224,8 @@ protected:
 // packet; one byte shorter is a framing error that reaches no handler.
 TEST_F(GameRoutesThroughTheDispatch, BuiltRowsAtTheirMinimumAndOneByteShort) {
     std::mt19937 random(5959);
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         if (!route.IsBuilt()) {
             continue;
         }
@@ -241,7 +255,8 @@ TEST_F(GameRoutesThroughTheDispatch, BuiltRowsAtTheirMinimumAndOneByteShort) {
 TEST_F(GameRoutesThroughTheDispatch, RowsNotBuiltYetConsumeTheirPacketAndAreListed) {
     std::map<EPacketTopic, std::vector<WORD>> notBuilt;
     std::size_t count = 0;
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         if (route.IsBuilt()) {
             continue;
         }

@@ -8,12 +8,14 @@
 #include <iterator>
 
 #include "item_packet_fixture.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packets.h"
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
+#include "support/game_routes.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -276,7 +278,8 @@ TEST_F(InventoryPackets, RemovalsAndTheirLines) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_gameState.AddInventoryItem(Item(5, 501, 0, 5), false);
-        mode.m_useItemPending = 1;
+        mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+        ASSERT_EQ(mode.m_useItemPending, 1) << "the player used the item";
         Feed(mode, PacketBuilder(0xAF).U16(5).I16(0).Build());
         EXPECT_TRUE(TakeLines().empty()) << "amount 0 shows nothing";
         EXPECT_EQ(g_gameState.GetInventoryItem(5).count, 5);
@@ -406,7 +409,8 @@ TEST(ItemPacketRoutes, EveryItemRowIsBuilt) {
         EPacketTopic::ViewedEquipment, EPacketTopic::ItemServices,       EPacketTopic::StatusValuesItemUse,
     };
     int rows = 0;
-    for (const SGameRoute& route : GetGameRoutes()) {
+    for (const SGameRoute* row : testsupport::AllGameRoutes()) {
+        const SGameRoute& route = *row;
         if (std::find(std::begin(topics), std::end(topics), route.topic) != std::end(topics)) {
             ++rows;
             EXPECT_TRUE(route.IsBuilt()) << std::hex << route.id;

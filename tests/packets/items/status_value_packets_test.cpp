@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "item_packet_fixture.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "packets/items/item_packets.h"
 #include "state/game_state_windows.h"
 
@@ -98,7 +99,9 @@ TEST_F(StatusValuePackets, CostsAndRaiseResults) {
             {55, 1, &g_gameState.m_jobLevel, 77, 0},
         };
         for (const Case& c : cases) {
-            mode.m_statusRequestPending = 1;
+            // The player raises the status; the answer ends the request.
+            mode.SendMsg(MM_RAISE_STATUS, c.number, 1, 0, 0);
+            ASSERT_EQ(mode.m_statusRequestPending, 1);
             Feed(mode, PacketBuilder(0xBC).U16(c.number).U8(c.success).U8(77).Build());
             EXPECT_EQ(mode.m_statusRequestPending, 0);
             EXPECT_EQ(*c.slot, c.stored) << c.number;
@@ -122,7 +125,8 @@ TEST_F(StatusValuePackets, UseItemResultsLowerTheCountAndShowTheEffect) {
             noticetest::RecordingPlayer* player = PreparePlayer(mode);
             g_gameState.ClearInventory();
             g_gameState.AddInventoryItem(Item(4, c.itemId, 0, 5), false);
-            mode.m_useItemPending = 1;
+            mode.SendMsg(MM_USE_ITEM, 4, 0, 0, 0);
+            ASSERT_EQ(mode.m_useItemPending, 1) << "the player used the item";
             Feed(mode, PacketBuilder(0xA8).U16(4).I16(2).U8(c.success).Build());
             EXPECT_EQ(g_gameState.GetInventoryItem(4).count, c.left) << c.itemId;
             EXPECT_EQ(player->Count(AM_USE_ITEM_EFFECT), c.effect ? 1 : 0) << c.itemId;
@@ -136,7 +140,8 @@ TEST_F(StatusValuePackets, NewerUseItemResultsOfThePlayerAndOfOthers) {
         PreparePlayer(mode);
         CGameActor* other = AddActor(mode, 3000, 10.0f, 10.0f);
         g_gameState.AddInventoryItem(Item(4, 607, 0, 5), false);
-        mode.m_useItemPending = 1;
+        mode.SendMsg(MM_USE_ITEM, 4, 0, 0, 0);
+        ASSERT_EQ(mode.m_useItemPending, 1) << "the player used the item";
         Feed(mode, PacketBuilder(0x1C8).U16(4).U32(607).U32(3000).I16(1).U8(1).Build());
         EXPECT_EQ(mode.m_useItemPending, 1) << "another player's use leaves the marks";
         EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 5);

@@ -11,6 +11,7 @@
 #include "chat_line_records.h"
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "notice_fixture.h"
@@ -200,7 +201,8 @@ TEST_F(MiscNoticePackets, UseNoticesGoToBothListsAndCodeThreeClearsTheUseMark) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         for (const Case& c : cases) {
-            mode.m_useItemPending = 1;
+            mode.SendMsg(MM_USE_ITEM, 4, 0, 0, 0);
+            ASSERT_EQ(mode.m_useItemPending, 1) << "the player used an item";
             Feed(mode, PacketBuilder(0x189).U16(c.code).Build());
             std::vector<ChatLine> expected;
             if (c.text != nullptr) {

@@ -9,6 +9,7 @@
 #include "notice_fixture.h"
 #include "packets/notices/notice_packets.h"
 #include "state/game_state_windows.h"
+#include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_bar_graph.h"
 #include "ui/framework/ui_window_hooks.h"
@@ -170,13 +171,13 @@ TEST_F(ParameterPackets, ALevelUpShowsItselfUnlessAReplayPlays) {
             RecordingPlayer* player = PreparePlayer(mode);
             g_windowMgr.DeleteWindow(WID_NOTIFYLEVELUPWND);
             m_windows.layouts = 0;
-            // During playback the dispatch reads the replay file: the handler is called as
-            // the dispatch would call it.
+            // Live, the packet comes from the connection; during playback from the replay file.
             const std::vector<BYTE> packet = Param(11, 42);
-            CPacketReader reader(packet.data(), packet.size());
-            g_isReplayPlayback = playback;
-            OnParamChange(mode, reader, 0);
-            g_isReplayPlayback = 0;
+            if (playback != 0) {
+                ASSERT_TRUE(testsupport::PlayBackThrough(mode, {packet}, [this](DWORD ms) { m_clock.Advance(ms); }));
+            } else {
+                Feed(mode, packet);
+            }
             EXPECT_EQ(g_gameState.m_baseLevel, 42);
             EXPECT_EQ(player->m_level, 42);
             EXPECT_TRUE(player->HasEffect(371));

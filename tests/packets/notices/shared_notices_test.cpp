@@ -90,7 +90,7 @@ TEST_F(SharedNotices, ANameAnswerFillsTheDictionaryAndWakesAWaitingLoginNotice) 
             if (c.pending) {
                 mode.m_pendingLoginNotices[4242] = c.state;
             }
-            OnPlayerNameAnswer(mode, 4242, "tove");
+            Feed(mode, PacketBuilder(0x194).U32(4242).Fixed("tove", 24).Build());
             EXPECT_EQ(GetPlayerName(4242), "tove");
             EXPECT_TRUE(mode.m_pendingLoginNotices.empty());
             EXPECT_EQ(TakeLines(), c.lines);

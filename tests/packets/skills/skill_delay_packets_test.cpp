@@ -7,6 +7,7 @@
 #include "../notices/notice_fixture.h"
 #include "modes/replay/replay_mgr.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "ui/framework/ui_window.h"
 
@@ -154,16 +155,13 @@ TEST_F(SkillDelayPackets, TheNewerListReplacesTheListAndGaugesEverySlot) {
 
 TEST_F(SkillDelayPackets, TheNewerListAndTheSingleFormUseTheReplayClockDuringPlayback) {
     RunInGameMode([&](CGameMode& mode) {
-        GetReplayMgr()->m_playClock = 42000;
-        g_isReplayPlayback = 1;
+        // The playback runs the replay's clock at 1,000,000 ms, far from the client's.
         const std::vector<BYTE> list = DelayList985({{kSkill, 1000, 500}});
-        RouteGamePacket(mode, list.data(), static_cast<int>(list.size()), EPacketSource::Live);
         const std::vector<BYTE> single = CoolDown(12, 300, 900);
-        RouteGamePacket(mode, single.data(), static_cast<int>(single.size()), EPacketSource::Live);
-        g_isReplayPlayback = 0;
+        ASSERT_TRUE(testsupport::PlayBackThrough(mode, {list, single}, [this](DWORD ms) { m_clock.Advance(ms); }));
         ASSERT_EQ(g_gameState.m_skillDelays.size(), 2u);
-        EXPECT_EQ(g_gameState.m_skillDelays[0].endTime, 42500u);
-        EXPECT_EQ(g_gameState.m_skillDelays[1].endTime, 42300u);
+        EXPECT_EQ(g_gameState.m_skillDelays[0].endTime, 1000500u);
+        EXPECT_EQ(g_gameState.m_skillDelays[1].endTime, 1000300u);
     });
 }
 

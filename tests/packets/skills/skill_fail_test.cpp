@@ -10,6 +10,7 @@
 #include "../notices/notice_fixture.h"
 #include "gamedata/item_record.h"
 #include "gamedata/skill_queries.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "support/packet_builder.h"
 
 namespace {
@@ -125,7 +126,11 @@ TEST_F(SkillFailPackets, TheDetailSwitchShowsTheOptionalLines) {
 TEST_F(SkillFailPackets, CauseZeroRaisesTheChatAndTheBasicSkillClearsTheEmotionWait) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        mode.m_emotionPending = 1;
+        // A little after entering the map the player shows an emotion; its request waits
+        // for the server.
+        m_clock.Advance(2501);
+        mode.SendMsg(MM_EMOTION, 2, 0, 0, 0);
+        ASSERT_EQ(mode.m_emotionPending, 1);
         Feed(mode, Fail(1, 1, 0));
         const auto messages = TakeMessages();
         EXPECT_EQ(Shows(messages), 1);

@@ -2,6 +2,7 @@
 // closing, and the answers to the player's own room requests.
 #include <gtest/gtest.h>
 
+#include "modes/game/game_mode_social_ids.h"
 #include "social_packet_fixture.h"
 #include "ui/controls/ui_chat_room_title.h"
 #include "ui/framework/ui_messages.h"
@@ -95,7 +96,8 @@ TEST_F(ChatRoomPackets, RoomInfoNeedsTheOwnerInViewShowingThatRoom) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         mode.m_chatRoomOwners[77] = kOwnerId;
-        mode.m_joinRoomPending = 1;
+        mode.SendMsg(MM_JOIN_CHAT_ROOM, 77, reinterpret_cast<std::intptr_t>(""), 0, 0);
+        ASSERT_EQ(mode.m_joinRoomPending, 1);
         Feed(mode, info);
         EXPECT_EQ(mode.m_joinRoomPending, 0);
         EXPECT_TRUE(RoomMsgs().empty()) << "the owner is out of view";
@@ -188,10 +190,12 @@ TEST_F(ChatRoomPackets, ADestroyedRoomClosesOnlyItsOwnWindow) {
 TEST_F(ChatRoomPackets, TheCreatedRoomHoldsThePlayerAlone) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        mode.m_chatRoomTitle = "Shop talk";
-        mode.m_chatRoomValues[0] = 1;
-        mode.m_chatRoomValues[2] = 8;
-        mode.m_joinRoomPending = 1;
+        // The player makes the room; the server's answer opens it.
+        gamemsg::SChatRoomSetup room;
+        room.title = "Shop talk";
+        room.type = 1;
+        room.limit = 8;
+        mode.SendMsg(gamemsg::MM_MAKE_CHAT_ROOM, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
         Feed(mode, PacketBuilder(0xD6).U8(0).Build());
         EXPECT_EQ(mode.m_joinRoomPending, 0);
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"room made", 0x00FFFF00, 0}}));
@@ -220,7 +224,9 @@ TEST_F(ChatRoomPackets, CreateAndJoinFailures) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         for (const Case& c : cases) {
-            mode.m_joinRoomPending = 1;
+            // A request to join a room is waiting for its answer.
+            mode.SendMsg(MM_JOIN_CHAT_ROOM, 77, reinterpret_cast<std::intptr_t>(""), 0, 0);
+            ASSERT_EQ(mode.m_joinRoomPending, 1);
             Feed(mode, PacketBuilder(c.id).U8(c.result).Build());
             EXPECT_EQ(mode.m_joinRoomPending, 0) << std::hex << c.id << " " << int(c.result);
             const auto messages = TakeMessages();

@@ -123,6 +123,40 @@ TEST_F(BookingDispatchTest, BookingPacketsFillTheListTheGameModeOpened) {
     });
 }
 
+// 0x80A gives a listed recruitment new jobs, 0x80B takes one off the board; an id the
+// board does not hold changes nothing.
+TEST_F(BookingDispatchTest, BoardChangesAndRemovalsReachTheOpenList) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        UseLua();
+        mode.SendMsg(gamemsg::MM_OPEN_BOOKING_LIST, 0, 0, 0, 0);
+        ASSERT_NE(g_windowMgr.GetWindow(WID_SEEKPARTYLISTWND), nullptr);
+        PacketBuilder page(0x805, true);
+        page.U8(0);
+        AddEntry(page, 10, "Lead0", 20);
+        AddEntry(page, 11, "Lead1", 20);
+        Feed(mode, page.Build());
+        auto& entries = g_gameState.m_partyBooking.m_entries;
+        ASSERT_EQ(entries.size(), 2u);
+        const std::string before = entries.at(10).jobs;
+
+        const std::int16_t jobs[6] = {2, 3, -1, -1, -1, -1};
+        PacketBuilder change(0x80A);
+        change.U32(10);
+        for (std::int16_t job : jobs) {
+            change.I16(job);
+        }
+        Feed(mode, change.Build());
+        EXPECT_EQ(entries.at(10).jobs, CPartyBookingList::MakeJobText(jobs));
+        EXPECT_NE(entries.at(10).jobs, before);
+        EXPECT_EQ(entries.at(11).jobs, before);
+
+        Feed(mode, PacketBuilder(0x80B).U32(11).Build());
+        Feed(mode, PacketBuilder(0x80B).U32(99).Build());
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.count(10), 1u);
+    });
+}
+
 TEST_F(BookingDispatchTest, AStoreSearchResultPacketMakesTheWindowWithItsRows) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         UseLua();

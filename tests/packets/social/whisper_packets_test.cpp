@@ -12,6 +12,7 @@
 #include "../notices/notice_fixture.h"
 #include "gamedata/guild_info_store.h"
 #include "locale/client_info.h"
+#include "modes/game/game_mode_chat_ids.h"
 #include "packets/notices/notice_balloons.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
@@ -51,6 +52,15 @@ public:
     }
     std::vector<Line> lines;
 };
+
+// The player whispers `text` to `target`: the text typed in the chat line, the game mode
+// sends it and keeps both for the server's answer.
+void SendWhisper(CGameMode& mode, const std::string& target, const std::string& text) {
+    g_windowMgr.SetChatText(text);
+    mode.SendMsg(gamechat::MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>(target.c_str()), 0, 0, 0);
+    ASSERT_EQ(mode.m_lastWhisperTarget, target);
+    ASSERT_EQ(mode.m_lastWhisperText, text);
+}
 
 // The away replies the mode was asked to send.
 int Replies() {
@@ -290,8 +300,8 @@ TEST_F(WhisperPackets, ResultsShowEchoesAndFailures) {
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            mode.m_lastWhisperTarget = c.target;
-            mode.m_lastWhisperText = "hi there";
+            SendWhisper(mode, c.target, "hi there");
+            TakeMessages();
             const int logged = LoggedLines();
             Feed(mode, Result(c.result, 44));
             const std::vector<Message> messages = TakeMessages();
@@ -306,13 +316,14 @@ TEST_F(WhisperPackets, TheQuietCounterHidesGreetingAnswersOnly) {
     KeepLog();
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        mode.m_lastWhisperTarget = "Bob";
-        mode.m_lastWhisperText = "hi";
+        SendWhisper(mode, "Bob", "hi");
+        TakeMessages();
+        const int logged = LoggedLines();
         g_greetingsAwaited = 3;
         Feed(mode, Result(0, 0));
         EXPECT_EQ(g_greetingsAwaited, 2);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());
-        EXPECT_EQ(LoggedLines(), 1) << "the echo is still logged";
+        EXPECT_EQ(LoggedLines(), logged + 1) << "the echo is still logged";
         Feed(mode, Result(1, 0));
         EXPECT_EQ(g_greetingsAwaited, 1);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());
@@ -331,8 +342,8 @@ TEST_F(WhisperPackets, TheEchoGoesToThePartnersWindow) {
         auto* window = new RecordingWhisperWindow;
         g_windowMgr.AddWindow(window);
         g_windowMgr.RegisterWhisperWindow("Bob", window);
-        mode.m_lastWhisperTarget = "Bob";
-        mode.m_lastWhisperText = "see you";
+        SendWhisper(mode, "Bob", "see you");
+        TakeMessages();
         Feed(mode, Result(0, 12));
         EXPECT_EQ(window->lines, (std::vector<Line>{{"Tove : see you", 0x00007800, 2}}));
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());

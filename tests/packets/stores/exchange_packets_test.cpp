@@ -34,6 +34,13 @@ protected:
     }
 };
 
+// The player puts an inventory item (index 0: zell) on the table: the game mode sends the
+// offer and waits for its result.
+void Offer(CGameMode& mode, std::int32_t index, std::int32_t amount) {
+    mode.SendMsg(MM_EXCHANGE_ADD, index, amount, 0, 0);
+    ASSERT_EQ(mode.m_exchangeAddPending, 1);
+}
+
 int CountMode(int message) {
     int count = 0;
     for (const gamemodetest::ModeMsg& msg : gamemodetest::ModeMessages()) {
@@ -112,8 +119,7 @@ TEST_F(ExchangePackets, OfferResultsClearThePendingFlagAndShowTheirMessages) {
             PreparePlayer(mode);
             g_gameState.ClearInventory();
             g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
-            mode.m_exchangeAddPending = 1;
-            mode.m_exchangeAddAmount = 2;
+            Offer(mode, 4, 2);
             Feed(mode, PacketBuilder(0xEA).U16(4).U8(c.result).Build());
             EXPECT_EQ(mode.m_exchangeAddPending, 0);
             EXPECT_EQ(TakeLines(), c.lines);
@@ -127,20 +133,23 @@ TEST_F(ExchangePackets, AnAcceptedOfferMovesTheItemOrTheZellToTheTable) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
-        mode.m_exchangeAddPending = 1;
-        mode.m_exchangeAddAmount = 2;
         mode.m_itemMoveReady = 0;
+        Offer(mode, 4, 2);
         Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
         EXPECT_EQ(g_gameState.GetMyTradeSlot(0).index, 4);
         EXPECT_EQ(g_gameState.GetMyTradeSlot(0).count, 2);
         EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 3);
         EXPECT_EQ(mode.m_itemMoveReady, 1);
 
+        // Two zell offers: each lowers the zell and adds to what lies on the table.
         g_gameState.m_zell = 1000;
-        g_gameState.SetMyTradeZell(100);
-        mode.m_exchangeAddAmount = 300;
+        Offer(mode, 0, 100);
         Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
-        EXPECT_EQ(g_gameState.m_zell, 700);
+        EXPECT_EQ(g_gameState.m_zell, 900);
+        EXPECT_EQ(g_gameState.m_myTradeZell, 100);
+        Offer(mode, 0, 300);
+        Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
+        EXPECT_EQ(g_gameState.m_zell, 600);
         EXPECT_EQ(g_gameState.m_myTradeZell, 400);
         EXPECT_EQ(g_gameState.CountMyTradeItems(), 1);
     });
@@ -167,12 +176,16 @@ TEST_F(ExchangePackets, TheClosingReturnsTheOwnItemsAndDeletesBothWindows) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
-        g_gameState.AddItemToMyTrade(Item(4, 501, 0, 2));
+        Feed(mode, PacketBuilder(0xE7).U8(3).Build());
+        ASSERT_NE(g_windowMgr.GetWindow(WID_EXCHANGEWND), nullptr);
+        Offer(mode, 4, 2);
+        Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
         ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
-        g_windowMgr.MakeWindow(WID_EXCHANGEWND);
-        g_windowMgr.MakeWindow(WID_EXCHANGEACCEPTWND);
-        mode.m_isTrading = 1;
-        mode.m_exchangeAddPending = 1;
+        // Another player's request is waiting in its accept box, and a second offer is
+        // still unanswered when the exchange closes.
+        Feed(mode, PacketBuilder(0xE5).Fixed("Wren", 24).Build());
+        ASSERT_NE(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND), nullptr);
+        Offer(mode, 0, 10);
         Feed(mode, PacketBuilder(0xEE).Build());
         EXPECT_EQ(mode.m_isTrading, 0);
         EXPECT_EQ(mode.m_exchangeAddPending, 0);
@@ -227,9 +240,9 @@ TEST_F(ExchangePackets, ACancelGivesTheOfferedItemsAndZellBackOnce) {
                 g_gameState.m_zell = 1000;
                 Feed(mode, PacketBuilder(0xE7).U8(3).Build());
                 ASSERT_EQ(mode.m_isTrading, 1);
-                mode.m_exchangeAddAmount = 2;
+                Offer(mode, 4, 2);
                 Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
-                mode.m_exchangeAddAmount = 300;
+                Offer(mode, 0, 300);
                 Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
                 ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
                 ASSERT_EQ(g_gameState.m_zell, 700);
@@ -268,9 +281,9 @@ TEST_F(ExchangePackets, ACompletedExchangeKeepsTheGivenItemsAndZellWithThePartne
         g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
         g_gameState.m_zell = 1000;
         Feed(mode, PacketBuilder(0xE7).U8(3).Build());
-        mode.m_exchangeAddAmount = 2;
+        Offer(mode, 4, 2);
         Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
-        mode.m_exchangeAddAmount = 300;
+        Offer(mode, 0, 300);
         Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
         ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
 
@@ -295,7 +308,7 @@ TEST_F(ExchangePackets, AnItemRemovedDuringATradeCountsFromTheRestoredInventory)
         g_gameState.ClearMyTrade();
         g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
         Feed(mode, PacketBuilder(0xE7).U8(3).Build());
-        mode.m_exchangeAddAmount = 2;
+        Offer(mode, 4, 2);
         Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
         ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
         Feed(mode, PacketBuilder(0xAF).U16(4).U16(2).Build());

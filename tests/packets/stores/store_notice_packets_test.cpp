@@ -11,6 +11,7 @@
 #include "modes/replay/replay_mgr.h"
 #include "packets/stores/store_notice_packets.h"
 #include "store_packet_fixture.h"
+#include "support/dispatch_harness.h"
 
 namespace {
 
@@ -143,15 +144,15 @@ TEST_F(StoreNoticePackets, OwnItemsPrintNoBuyListDuringReplayPlayback) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2);
-            // Live packets are not routed during playback: the handler is called as the
-            // replay's dispatch would.
+            // Live, the packet comes from the connection; during playback from the replay file.
             const std::vector<BYTE> bytes =
                 PacketBuilder(0x813, true).U32(0).U32(10).Bytes(BuyingEntry(5, 1, 501)).Build();
-            CPacketReader packet(bytes.data(), bytes.size());
             TakeLines();
-            g_isReplayPlayback = playback;
-            OnBuyingStoreOwnItems(mode, packet, 0);
-            g_isReplayPlayback = 0;
+            if (playback != 0) {
+                ASSERT_TRUE(testsupport::PlayBackThrough(mode, {bytes}, [this](DWORD ms) { m_clock.Advance(ms); }));
+            } else {
+                Feed(mode, bytes);
+            }
             std::vector<Line> lines = TakeLines();
             EXPECT_EQ(TakeReport(lines).empty(), playback != 0);
             EXPECT_FALSE(Open(WID_MERCHANTSHOPMAKEWND2));

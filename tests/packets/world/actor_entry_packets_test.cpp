@@ -14,6 +14,7 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/world/world_packets.h"
 #include "state/game_state.h"
+#include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "world_packet_fixture.h"
 
@@ -458,14 +459,14 @@ TEST_F(ActorEntryPackets, ANamelessNewestMoveEntryIsDroppedOnlyDuringPlayback) {
     for (const WORD id : {WORD{0x9DB}, WORD{0x9FD}}) {
         for (const Case c : {Case{1, "", false}, Case{1, "Bo", true}, Case{0, "", true}}) {
             RunInGameMode([&](CGameMode& mode) {
-                // The opening snapshot of a replay hands its entries to the handler itself.
-                g_isReplayPlayback = c.playback;
                 Entry e;
                 e.name = c.name;
                 const std::vector<BYTE> bytes = Build(Row(id), e).Build();
-                CPacketReader packet(bytes.data(), bytes.size());
-                OnActorEntryMove(mode, packet, id == 0x9DB ? 8 : 9);
-                g_isReplayPlayback = 0;
+                if (c.playback != 0) {
+                    ASSERT_TRUE(testsupport::PlayBackThrough(mode, {bytes}, [this](DWORD ms) { m_clock.Advance(ms); }));
+                } else {
+                    Feed(mode, bytes);
+                }
                 EXPECT_EQ(mode.GetWorld()->FindActor(700) != nullptr, c.made) << std::hex << id << c.playback;
             });
         }
@@ -508,6 +509,26 @@ TEST_F(ActorEntryPackets, TheShortNonPlayerEntryAlwaysMakesANonPlayerActor) {
         EXPECT_EQ(dynamic_cast<CPc*>(actor), nullptr) << "type 0 still makes a non-player actor";
         EXPECT_EQ(actor->m_cellX, 12);
         EXPECT_EQ(actor->m_markerKind, 6);
+    });
+}
+
+// 0x1B0 gives an actor in view a new job; an id not in view changes nothing.
+TEST_F(ActorEntryPackets, AJobChangeNoticeGivesTheActorInViewItsNewJob) {
+    RunInGameMode([&](CGameMode& mode) {
+        BYTE pos[3] = {};
+        EncodePosDir(12, 13, 0, pos);
+        PacketBuilder b(0x7C);
+        b.PadTo(44);
+        b.At(2).U8(0).U32(710).At(21).I16(1002).At(36).U8(1).At(37).Bytes(std::vector<BYTE>(pos, pos + 3));
+        Feed(mode, b.Build());
+        CGameActor* actor = mode.GetWorld()->FindActor(710);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->GetDisplayJob(), 1002);
+
+        Feed(mode, PacketBuilder(0x1B0).U32(710).U8(9).U32(1031).Build());
+        EXPECT_EQ(actor->GetDisplayJob(), 1031);
+        Feed(mode, PacketBuilder(0x1B0).U32(711).U8(0).U32(1063).Build());
+        EXPECT_EQ(actor->GetDisplayJob(), 1031);
     });
 }
 

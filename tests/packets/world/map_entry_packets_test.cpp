@@ -15,6 +15,7 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "support/dispatch_harness.h"
 #include "support/game_connection.h"
 #include "support/map_generator.h"
 #include "support/packet_builder.h"
@@ -254,7 +255,6 @@ TEST_F(MapEntryPackets, BothServerChangesBehaveAlikeAndPlaybackSendsNothing) {
         ASSERT_TRUE(testsupport::ConnectToScriptedServer(server));
         g_gameState.SetCurrentMap("velmora", 7);
         RunInGameMode([&](CGameMode& mode) {
-            g_isReplayPlayback = 1;
             g_gameState.m_startCellX = 0;
             g_statusIconList = {SStatusIconEntry{12}};
             mode.GetNameCardHolder().SetName(77, "jellop");
@@ -263,9 +263,9 @@ TEST_F(MapEntryPackets, BothServerChangesBehaveAlikeAndPlaybackSendsNothing) {
             if (id == 0xAC7) {
                 packet.Fixed("", 128);
             }
-            // A played-back packet takes the dispatch's routing step as the replay source.
-            const std::vector<BYTE> bytes = packet.Build();
-            ASSERT_TRUE(RouteGamePacket(mode, bytes.data(), static_cast<int>(bytes.size()), EPacketSource::Replay));
+            // The packet comes out of a replay file that is played back.
+            ASSERT_TRUE(
+                testsupport::PlayBackThrough(mode, {packet.Build()}, [this](DWORD ms) { m_clock.Advance(ms); }));
             EXPECT_STREQ(g_gameState.GetCurrentMap(), "duskling") << id;
             EXPECT_EQ(g_gameState.m_startCellX, 55);
             EXPECT_EQ(g_gameState.m_startCellY, 66);

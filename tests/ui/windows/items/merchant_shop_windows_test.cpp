@@ -7,8 +7,10 @@
 
 #include "merchant_windows_fixture.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "net/tes_connection.h"
 #include "packets/services/effect_notice_services.h"
 #include "packets/stores/store_packets.h"
+#include "support/packet_builder.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_static_text.h"
@@ -319,7 +321,7 @@ TEST_F(MerchantShopWindowsTest, SellingTheLastItemClosesTheShopAndShowsTheLogInI
     int shopX = -2;
     std::size_t rows = 0;
     std::vector<std::pair<std::string, DWORD>> lines;
-    requests = Run([&](CGameMode&) {
+    requests = Run([&](CGameMode& mode) {
         g_storeSaleSound = 1;
         g_gameState.AddMyShopItem(Offered(5, kPotion, 0, 2, 100));
         UIWindow* shop = g_windowMgr.MakeWindow(WID_MERCHANTITEMMYSHOPWND);
@@ -327,8 +329,12 @@ TEST_F(MerchantShopWindowsTest, SellingTheLastItemClosesTheShopAndShowsTheLogInI
         shop->Move(33, 44);
         shopX = shop->GetX();
         TakeChatLines();
-        OnVendingItemSold(1700000000, 5, 1, 100, 0);
-        OnVendingItemSold(1700000100, 5, 1, 100, 0);
+        // Two sales of one piece each arrive from the server.
+        for (std::uint32_t time : {1700000000u, 1700000100u}) {
+            std::vector<BYTE> sold = testsupport::PacketBuilder(0x9E5).U16(5).U16(1).U32(0).U32(time).U32(100).Build();
+            GetConnection().Unreceive(static_cast<int>(sold.size()), sold.data());
+            mode.DispatchPackets();
+        }
         lines = ShopLines();
         shopGone = g_windowMgr.GetWindow(WID_MERCHANTITEMMYSHOPWND) == nullptr;
         auto* log = dynamic_cast<UIMerchantItemLogWnd*>(g_windowMgr.GetWindow(WID_MERCHANTITEMLOGWND));
