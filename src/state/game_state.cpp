@@ -138,7 +138,6 @@ void CGameState::ResetCompanions() {
     m_petLevel = 1;
     m_petIntimacy = 0;
     m_petAccessory = 0;
-    m_cashItemUseState = 0;
     m_petNameChanged = 0;
     m_homunMaxHunger = 100;
     m_homunNameFlags = 0;

@@ -362,6 +362,9 @@ public:
     // The player's unspent skill points (parameter 12).
     static constexpr int kSkillPointsParam = 12;
     int GetSkillPoints() const { return m_params[kSkillPointsParam]; }
+    // The player's manner (parameter 4): cash items are used only while it is not negative.
+    static constexpr int kMannerParam = 4;
+    bool MayUseCashItems() const { return m_params[kMannerParam] >= 0; }
 
     // Back to the state after construction and the value reset, without managers (tests).
     void Reset();
@@ -898,9 +901,6 @@ public:
     std::int32_t m_petLevel = 1;
     std::int32_t m_petIntimacy = 0;
     std::int32_t m_petAccessory = 0;
-    // Set by the login mode and a server packet; the item windows use cash items only
-    // while it is not negative.
-    std::int32_t m_cashItemUseState = 0;
     std::int32_t m_petEggIndex = -1;
     std::int32_t m_petNameChanged = 0;
     std::int32_t m_homunMaxHunger = 100;

@@ -23,6 +23,7 @@ namespace {
 
 std::function<void(CGameMode&)> g_body;
 std::vector<ModeMsg> g_modeMessages;
+std::function<void(CGameMode&)> g_frameHook;
 
 class BodyGameMode : public CGameMode {
 public:
@@ -37,6 +38,9 @@ public:
     }
     void OnUpdate() override {
         CGameMode::OnUpdate();
+        if (g_frameHook) {
+            g_frameHook(*this);
+        }
         m_modalWatch.OnFrame();
     }
 
@@ -56,6 +60,8 @@ FakeClock::~FakeClock() { platform::SetMillisecondClock(nullptr); }
 
 std::vector<ModeMsg>& ModeMessages() { return g_modeMessages; }
 
+std::function<void(CGameMode&)>& FrameHook() { return g_frameHook; }
+
 void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* world) {
     g_body = body;
     g_modeMessages.clear();
@@ -64,6 +70,7 @@ void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* worl
     g_modeMgr.Run(MODE_GAME, world);
     g_modeMgr.Reset();
     g_body = nullptr;
+    g_frameHook = nullptr;
 }
 
 void GameModeTest::SetUp() {

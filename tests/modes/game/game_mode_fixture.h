@@ -43,6 +43,9 @@ struct ModeMsg {
 void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* world = "plain.rsw");
 // The messages the game mode of the running RunInGameMode was sent so far.
 std::vector<ModeMsg>& ModeMessages();
+// Run at every frame of the running RunInGameMode's mode (also the frames a modal box
+// runs, so that a test can answer it); emptied when RunInGameMode returns.
+std::function<void(CGameMode&)>& FrameHook();
 
 class GameModeTest : public ::testing::Test {
 protected:

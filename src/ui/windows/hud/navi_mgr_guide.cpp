@@ -99,7 +99,6 @@ void CNaviMgr::RefreshNavigationList() const {
 
 bool CNaviMgr::StartGuide(const std::string& mapName, int kind, int options, bool noWindowFlag, int x, int y,
                           int jobId) {
-    RecordStartGuide(mapName, kind, options, noWindowFlag, x, y, jobId);
     if (kind > 4 || kind < 0 || mapName.empty()) {
         return false;
     }
@@ -145,15 +144,17 @@ bool CNaviMgr::StartGuide(const std::string& mapName, int kind, int options, boo
             g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND);
         }
     }
+    // Only a guide that started goes into a recording: a refused one has nothing to replay.
+    RecordStartGuide(mapName, kind, options, noWindowFlag, x, y, jobId);
     return true;
 }
 
 bool CNaviMgr::StartGuideToPosition(const std::string& mapName, int x, int y) {
-    RecordStartGuideToPosition(mapName, x, y);
     CNavi_ObjectList* map = FindMap(mapName);
     if (map == nullptr) {
         return false;
     }
+    RecordStartGuideToPosition(mapName, x, y);
     if (x == kWholeMap) {
         selected = SNaviSearchResult(1, map, -1, -1, Cut(map->GetName(), 50));
     } else {

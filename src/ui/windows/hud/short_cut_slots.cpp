@@ -66,7 +66,7 @@ void UseItemSlot(std::uint32_t itemId) {
             SendGameModeRequest(MM_EQUIP_PLAIN, item.index, item.location);
         }
     } else if (type == kCashItemType) {
-        if (g_gameState.m_cashItemUseState < 0) {
+        if (!g_gameState.MayUseCashItems()) {
             return;
         }
         const std::string text = FormatMsgText(MsgStr(kUseCashItemMsg), {item.GetDisplayName()});

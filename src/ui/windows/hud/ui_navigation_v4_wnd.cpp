@@ -657,9 +657,6 @@ void UINavigationV4Wnd::Close() {
         g_worldViewData.ClearRouteMaps();
         return;
     }
-    if (WorldMap() != nullptr) {
-        SendMsg(this, UIM_COMMAND, CMD_MINIMIZE, 0, 0, 0);
-    }
     g_naviMgr.windowPage = 0;
     g_naviMgr.windowFlag = false;
     g_naviMgr.Reset(true);
@@ -668,4 +665,8 @@ void UINavigationV4Wnd::Close() {
     g_worldViewData.ClearTarget();
     g_windowMgr.DeleteWindow(WID_NAVIGATIONRUIDEWND);
     g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+    // With this window gone the world map offers its own search again.
+    if (UITsMapWnd* map = WorldMap()) {
+        map->PlaceNaviControls();
+    }
 }

@@ -109,7 +109,7 @@ void UIItemWnd::UseOrEquip(const SItemRecord& item) {
             SendGameModeRequest(swapAdd ? MM_SWAP_SET_ADD : MM_EQUIP_PLAIN, item.index, item.location);
         }
     } else if (type == kCashItemType) {
-        if (g_gameState.m_cashItemUseState < 0) {
+        if (!g_gameState.MayUseCashItems()) {
             return;
         }
         const std::string text = FormatMsgText(MsgStr(kUseCashItemMsg), {item.GetDisplayName()});

@@ -166,10 +166,16 @@ TEST_F(NaviReplayTest, RestoringTheSameBlockAgainLeavesTheSameGuideAndOneWindow)
     LoadTables(FourMaps());
     ASSERT_TRUE(g_naviMgr.StartSearch("a", 0, false));
     ASSERT_GT(g_naviMgr.GetResultCount(), 3);
-    g_naviMgr.selected = g_naviMgr.results[1];
-    g_naviMgr.target = SNaviSearchResult(1, g_naviMgr.FindMap("gamma"));
-    g_naviMgr.guideMode = 1;
-    g_naviMgr.LoadNpcSprite();
+    // A map link shows its map; then a result picked in the window becomes the target of
+    // directions asked before any map is entered (no route: the guide stays shown).
+    ASSERT_TRUE(g_naviMgr.StartGuideToPosition("gamma", CNaviMgr::kWholeMap, 0));
+    auto* navi = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND));
+    ASSERT_NE(navi, nullptr);
+    navi->GetGroupList()->OnLBtnDown(5, 16 + 3);
+    navi->SendMsg(nullptr, UIM_COMMAND, UINavigationV4Wnd::kCmdDirections, 0, 0, 0);
+    ASSERT_EQ(g_naviMgr.guideMode, 1);
+    ASSERT_NE(g_naviMgr.GetTarget().entry, nullptr);
+    ASSERT_EQ(g_naviMgr.GetTarget().entry, g_naviMgr.GetSelected().entry);
     const std::vector<BYTE> block = g_naviMgr.MakeReplaySnapshot();
     struct Counts {
         int results;
@@ -272,30 +278,55 @@ TEST_F(NaviReplayTest, ObjectAndLinkBytesAreReadOnlyForTheirTypesAndKnownMaps) {
     EXPECT_EQ(entry.entry, nullptr);
 }
 
-TEST_F(NaviReplayTest, GuideCallsAreRecordedOnlyWhileRecording) {
-    LoadTables(FourMaps());
-    for (const int state : {1, 2}) {
-        testsupport::ReplayRecorder recorder(state);
-        g_naviMgr.StartGuideToPosition("gamma", 12, 13);
-        g_naviMgr.StartGuide("a_map_name_longer_than_thirty_bytes", 2, 5, true, 150, -3, 9001);
-        if (state != 2) {
-            EXPECT_TRUE(recorder.Records().empty());
-            continue;
+// The guide calls of the player on a map go into the recording as navigation events, but
+// only while recording and only the calls that started: a refused call leaves no record.
+TEST_F(NaviReplayTest, OnlyGuideCallsThatStartAreRecordedAndOnlyWhileRecording) {
+    const std::string far = "a_map_name_longer_than_thirty_bytes";
+    testsupport::NaviTables tables = FourMaps();
+    tables.maps += ", {'" + far + "', 'Far Field', 5001, 40, 40}";
+    tables.links += ", {'alpha', 4, 200, 45, 'far gate', '', 10, 20, '" + far + "', 5, 20}";
+    LoadTables(tables);
+    // The navigation events among the records (the windows record their own events too).
+    const auto naviEvents = [](const testsupport::ReplayRecorder& recorder) {
+        std::vector<testsupport::ReplayRecorder::Record> events;
+        for (const auto& record : recorder.Records()) {
+            if (record.bytes.size() >= 4 && record.bytes.substr(0, 2) == "\xAE\x08" &&
+                (record.bytes.substr(2, 2) == "\x8E\x03" || record.bytes.substr(2, 2) == "\x90\x03")) {
+                events.push_back(record);
+            }
         }
-        ASSERT_EQ(recorder.Records().size(), 2u);
-        const std::string position = recorder.Records()[0].bytes;
-        EXPECT_EQ(recorder.Records()[0].stampKind, kReplayStampNone);
-        EXPECT_EQ(position, std::string("\xAE\x08\x90\x03\x2C\x00gamma", 11) + std::string(25, '\0') +
-                                std::string("\x0C\x00\x00\x00\x0D\x00\x00\x00", 8));
-        const std::string guide = recorder.Records()[1].bytes;
-        ASSERT_EQ(guide.size(), 54u);
-        EXPECT_EQ(guide.substr(0, 6), std::string("\xAE\x08\x8E\x03\x36\x00", 6));
-        EXPECT_EQ(guide.substr(6, 30), std::string("a_map_name_longer_than_thirty_", 29) + '\0')
-            << "a long name is cut to 29 bytes";
-        EXPECT_EQ(guide.substr(36), std::string("\x02\x00\x00\x00\x05\x01\x96\x00\x00\x00\xFD\xFF\xFF\xFF"
-                                                "\x29\x23\x00\x00",
-                                                18));
-    }
+        return events;
+    };
+    OnMap("alpha", 27, 20, [&](CGameMode&) {
+        for (const int state : {1, 2}) {
+            testsupport::ReplayRecorder recorder(state);
+            EXPECT_FALSE(g_naviMgr.StartGuideToPosition("nowhere", 12, 13));
+            EXPECT_FALSE(g_naviMgr.StartGuide("nowhere", 1, 5, true, 0, 0, 0));
+            EXPECT_FALSE(g_naviMgr.StartGuide(far, 2, 5, true, 150, -3, 9001)) << "no character stands there";
+            EXPECT_TRUE(naviEvents(recorder).empty()) << "refused calls are not recorded";
+            ASSERT_TRUE(g_naviMgr.StartGuideToPosition("gamma", 12, 13));
+            ASSERT_TRUE(g_naviMgr.StartGuide(far, 1, 5, true, 150, -3, 9001));
+            EXPECT_EQ(RouteNames(), std::vector<std::string>{"far gate"});
+            const auto events = naviEvents(recorder);
+            if (state != 2) {
+                EXPECT_TRUE(events.empty());
+                continue;
+            }
+            ASSERT_EQ(events.size(), 2u);
+            const std::string position = events[0].bytes;
+            EXPECT_EQ(events[0].stampKind, kReplayStampNone);
+            EXPECT_EQ(position, std::string("\xAE\x08\x90\x03\x2C\x00gamma", 11) + std::string(25, '\0') +
+                                    std::string("\x0C\x00\x00\x00\x0D\x00\x00\x00", 8));
+            const std::string guide = events[1].bytes;
+            ASSERT_EQ(guide.size(), 54u);
+            EXPECT_EQ(guide.substr(0, 6), std::string("\xAE\x08\x8E\x03\x36\x00", 6));
+            EXPECT_EQ(guide.substr(6, 30), std::string("a_map_name_longer_than_thirty_", 29) + '\0')
+                << "a long name is cut to 29 bytes";
+            EXPECT_EQ(guide.substr(36), std::string("\x01\x00\x00\x00\x05\x01\x96\x00\x00\x00\xFD\xFF\xFF\xFF"
+                                                    "\x29\x23\x00\x00",
+                                                    18));
+        }
+    });
 }
 
 // Recorded on one run, played back through the UI event handler into the real guide and

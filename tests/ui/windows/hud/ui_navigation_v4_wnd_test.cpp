@@ -126,8 +126,10 @@ protected:
         NaviTest::TearDown();
     }
 
+    // The navigation window: the open one (the manager makes no second), else a new one.
     static UINavigationV4Wnd* Navi() {
-        return dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND));
+        UIWindow* open = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
+        return dynamic_cast<UINavigationV4Wnd*>(open != nullptr ? open : g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND));
     }
     static SinkChatWindow* Chat() { return dynamic_cast<SinkChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND)); }
     static void Command(UIWindow* window, int id, std::intptr_t value = 0) {
@@ -312,31 +314,54 @@ TEST_F(NaviWindowTest, ThePagesPlaceTheSearchPartOrPutItAway) {
     }
 }
 
+// The back button by page, target and guide, each state reached as the player reaches it:
+// a search and a pick, directions asked off the map (a target but no route) or on it (a
+// guide), the map view of a shared map, and an arrival (the target gone, the page kept).
 TEST_F(NaviWindowTest, TheBackButtonMovesBetweenPagesByTargetAndGuide) {
     LoadTables(FourMaps());
+    const auto back = [](UINavigationV4Wnd* navi, int from, int to, const char* what) {
+        ASSERT_EQ(g_naviMgr.windowPage, from) << what;
+        Command(navi, UINavigationV4Wnd::kCmdBack);
+        EXPECT_EQ(g_naviMgr.windowPage, to) << what;
+        EXPECT_EQ(SearchPart(navi), to == 0 ? kSearchPlaces : kAway) << what;
+    };
+    // The map beta searched and picked: its group's first member.
+    const auto pickBeta = [](UINavigationV4Wnd* navi) {
+        Search(navi, "beta");
+        navi->GetGroupList()->OnLBtnDown(5, 3);
+        ASSERT_EQ(g_naviMgr.GetSelected().EntryMap(), g_naviMgr.FindMap("beta"));
+    };
     UINavigationV4Wnd* navi = Navi();
     ASSERT_NE(navi, nullptr);
-    CNavi_ObjectList* beta = g_naviMgr.FindMap("beta");
-    struct Case {
-        bool target;
-        int guideMode;
-        int page;
-        int after;
-    };
-    const Case cases[] = {
-        {true, 0, 1, 0},  {true, 0, 2, 0},  {true, 2, 2, 1},  {true, 0, 0, 1},
-        {false, 0, 2, 0}, {false, 2, 2, 1}, {false, 0, 1, 1}, {false, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        g_naviMgr.target = c.target ? SNaviSearchResult(1, beta) : SNaviSearchResult();
-        g_naviMgr.guideMode = c.guideMode;
-        g_naviMgr.windowPage = c.page;
-        navi->Refresh();
-        Command(navi, UINavigationV4Wnd::kCmdBack);
-        EXPECT_EQ(g_naviMgr.windowPage, c.after) << c.target << " " << c.guideMode << " " << c.page;
-        EXPECT_EQ(SearchPart(navi), c.after == 0 ? kSearchPlaces : kAway)
-            << c.target << " " << c.guideMode << " " << c.page;
-    }
+    pickBeta(navi);
+    back(navi, 0, 0, "no target, the search page");
+    Command(navi, UINavigationV4Wnd::kCmdShare);
+    back(navi, 2, 0, "no target, the map view");
+    Command(navi, UINavigationV4Wnd::kCmdDirections); // no map entered: no route
+    ASSERT_EQ(g_naviMgr.GetTarget().EntryMap(), g_naviMgr.FindMap("beta"));
+    ASSERT_NE(g_naviMgr.guideMode, 2);
+    back(navi, 0, 1, "a target, the search page");
+    back(navi, 1, 0, "a target, the route page");
+    Command(navi, UINavigationV4Wnd::kCmdShare);
+    back(navi, 2, 0, "a target, the map view");
+    OnMap("alpha", 27, 20, [&](CGameMode&) {
+        UINavigationV4Wnd* shown = Navi();
+        ASSERT_NE(shown, nullptr);
+        pickBeta(shown);
+        Command(shown, UINavigationV4Wnd::kCmdDirections);
+        ASSERT_EQ(g_naviMgr.guideMode, 2);
+        back(shown, 1, 0, "guiding, the route page");
+        Command(shown, UINavigationV4Wnd::kCmdShare);
+        back(shown, 2, 1, "guiding, the map view");
+    });
+    // Entering beta ends the guide to it: no target, the route page kept.
+    OnMap("beta", 5, 20, [&](CGameMode&) {
+        ASSERT_EQ(g_naviMgr.GetTarget().entry, nullptr);
+        ASSERT_NE(g_naviMgr.guideMode, 2);
+        UINavigationV4Wnd* shown = Navi();
+        ASSERT_NE(shown, nullptr);
+        back(shown, 1, 1, "no target, the route page");
+    });
 }
 
 TEST_F(NaviWindowTest, LinkCodesAreTwoBase62DigitsAndANegativeIsAThousand) {
@@ -449,41 +474,46 @@ TEST_F(NaviWindowTest, AClickInTheMapViewSharesTheCellUnderIt) {
     EXPECT_EQ(chat->sink->links, std::vector<std::string>{"<NAVIL>square004h</NAVIL>"});
 }
 
+// Closing the window while a route is followed asks first: no keeps everything, yes stops
+// the route and keeps the window. Closing it when no route is followed resets the guide and
+// closes it.
 TEST_F(NaviWindowTest, ClosingWhileGuidingAsksAndOtherwiseResetsAndCloses) {
     LoadTables(FourMaps());
     for (const int answer : {CMD_NO, CMD_YES}) {
-        testsupport::FakeModeScript script;
-        script.update = [answer](testsupport::FakeMode&) {
-            if (UIWindow* box = g_windowMgr.GetModalWindow()) {
-                box->SendMsg(nullptr, UIM_COMMAND, answer, 0, 0, 0);
-            }
-        };
-        script.body = [&](testsupport::FakeMode&) {
+        OnMap("alpha", 27, 20, [&](CGameMode&) {
             UINavigationV4Wnd* navi = Navi();
             ASSERT_NE(navi, nullptr);
-            g_naviMgr.guideMode = 2;
-            g_naviMgr.windowPage = 1;
-            g_naviMgr.target = SNaviSearchResult(1, g_naviMgr.FindMap("gamma"));
+            Search(navi, "smith");
+            navi->GetGroupList()->OnLBtnDown(5, 3);
+            Command(navi, UINavigationV4Wnd::kCmdDirections);
+            ASSERT_EQ(g_naviMgr.guideMode, 2);
+            ASSERT_EQ(g_naviMgr.windowPage, 1);
+            int asked = 0;
+            gamemodetest::FrameHook() = [&](CGameMode&) {
+                if (UIWindow* box = g_windowMgr.GetModalWindow()) {
+                    ++asked;
+                    box->SendMsg(nullptr, UIM_COMMAND, answer, 0, 0, 0);
+                }
+            };
             Command(navi, CMD_CLOSE);
+            gamemodetest::FrameHook() = nullptr;
+            EXPECT_EQ(asked, 1);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), navi) << "the window stays";
             EXPECT_EQ(g_naviMgr.guideMode, answer == CMD_YES ? 1 : 2);
             EXPECT_EQ(g_naviMgr.windowPage, answer == CMD_YES ? 0 : 1);
             EXPECT_EQ(g_naviMgr.GetTarget().entry == nullptr, answer == CMD_YES);
-            g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
-        };
-        g_modeMgr.Reset();
-        testsupport::UseFakeModes(script);
-        g_modeMgr.Run(2, "test.rsw");
-        testsupport::ClearFakeModes();
+            EXPECT_EQ(g_naviMgr.route.empty(), answer == CMD_YES);
+            if (answer == CMD_YES) {
+                // No route followed now: the close asks nothing and closes.
+                Command(navi, CMD_CLOSE);
+                EXPECT_EQ(asked, 1);
+                EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
+                EXPECT_EQ(g_naviMgr.label, "");
+                EXPECT_EQ(g_naviMgr.windowPage, 0);
+                EXPECT_EQ(g_naviMgr.GetResultCount(), 0);
+            }
+        });
     }
-    g_naviMgr.guideMode = 0;
-    UINavigationV4Wnd* navi = Navi();
-    g_naviMgr.label = "gamma";
-    g_naviMgr.windowPage = 2;
-    Command(navi, CMD_CLOSE);
-    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
-    EXPECT_EQ(g_naviMgr.label, "");
-    EXPECT_EQ(g_naviMgr.windowPage, 0);
 }
 
 TEST_F(NaviWindowTest, TheHintAndTheCrossHairStopAtTheirEdges) {
@@ -677,6 +707,21 @@ TEST_F(NaviWindowTest, AChatCommandOpensTheWindowThatSearchesRoutesSharesAndIsDr
 // Pictures: the route page with its path and texts, and the small strip.
 TEST_F(NaviWindowTest, TheRoutePageAndTheMinimisedStripMatchTheirPictures) {
     LoadTables(FourMaps());
+    // Directions asked on alpha: a route followed, the route page shown.
+    OnMap("alpha", 27, 20, [&](CGameMode&) {
+        UINavigationV4Wnd* navi = Navi();
+        ASSERT_NE(navi, nullptr);
+        Search(navi, "smith");
+        navi->GetGroupList()->OnLBtnDown(5, 3);
+        Command(navi, UINavigationV4Wnd::kCmdDirections);
+    });
+    ASSERT_EQ(g_naviMgr.guideMode, 2);
+    ASSERT_EQ(g_naviMgr.windowPage, 1);
+    // The picture is of a new window over that guide, its textures loaded with the device.
+    g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+    g_windowMgr.DeletePendingWindows();
+    g_TexMgr.ReleaseAll();
+    CResMgr::GetInstance().UnloadAll();
     const std::string folder = std::string(kUIFolder) + "navigation_interface3\\";
     WriteBitmap(folder + "ico_destination.bmp", 8, 10, std::vector<DWORD>(80, 0xFFE02020));
     WriteBitmap(folder + "bg_down.bmp", 272, 24, std::vector<DWORD>(272 * 24, 0xFF8090A0));
@@ -694,8 +739,7 @@ TEST_F(NaviWindowTest, TheRoutePageAndTheMinimisedStripMatchTheirPictures) {
     WriteBitmap(std::string(kUIFolder) + "map\\alpha.bmp", 64, 64, field);
     UINavigationV4Wnd* navi = Navi();
     ASSERT_NE(navi, nullptr);
-    g_naviMgr.guideMode = 2;
-    g_naviMgr.windowPage = 1;
+    // The picture's own preview and route: the whole map alpha and a fixed path.
     g_naviMgr.selected = SNaviSearchResult(1, g_naviMgr.FindMap("alpha"));
     navi->Refresh();
     ASSERT_NE(g_naviMgr.previewPicture, nullptr);

@@ -8,8 +8,10 @@
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "net/tes_connection.h"
 #include "short_cut_fixture.h"
 #include "support/fake_mode.h"
+#include "support/packet_builder.h"
 #include "ui/controls/ui_resizer.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_rect_info.h"
@@ -234,6 +236,15 @@ TEST_F(ShortCutTest, UsingASlotPicksTheSkillOrUsesOrWearsTheItemByType) {
         EXPECT_EQ(requests, c.requests) << c.name;
         EXPECT_EQ(asked, c.asks) << c.name;
     }
+    // A negative manner from the server's notice (parameter 4): the cash item is not used.
+    g_gameState.ClearInventory();
+    g_gameState.AddInventoryItem(Carried(9, 800, 18, 1), false);
+    std::vector<BYTE> manner = testsupport::PacketBuilder(0xB0).U16(4).I32(-1).Build();
+    GetConnection().Unreceive(static_cast<int>(manner.size()), manner.data());
+    CGameMode().DispatchPackets();
+    bool asked = false;
+    EXPECT_TRUE(InFakeGame([&] { Bar()->SendMsg(nullptr, UIM_USESHORTCUT, 0, 0, 0, 0); }, true, &asked).empty());
+    EXPECT_FALSE(asked);
     Put(10, kSkill, 28, 3);
     UIShortCutWnd* bar = Bar(2);
     std::vector<int> levels;

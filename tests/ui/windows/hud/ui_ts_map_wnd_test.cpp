@@ -20,6 +20,7 @@
 #include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/sdl_events.h"
+#include "support/ui_harness.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_combo_box.h"
@@ -268,6 +269,38 @@ TEST_F(TsMapTest, TheSearchBarShowsWhileTheNavigationWindowIsAbsentOrMinimised) 
     });
 }
 
+// The map's navigation button opens the navigation window, which takes the map's search
+// bar away; closing that window gives the bar back. The close is the one command the
+// window records: it does not fold itself on the way out.
+TEST_F(TsMapTest, ClosingTheNavigationWindowGivesTheMapItsSearchBarBack) {
+    LoadWorlds(Tessara());
+    InMap("sorel.rsw", [&] {
+        UITsMapWnd* map = Open();
+        ASSERT_NE(map, nullptr);
+        map->SendMsg(nullptr, UIM_COMMAND, UITsMapWnd::kNaviCommand, 0, 0, 0);
+        UIWindow* navi = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
+        ASSERT_NE(navi, nullptr);
+        ASSERT_EQ(map->GetSearchEdit()->GetX(), -100) << "the open window takes the bar";
+        testsupport::ReplayRecorder recorder;
+        navi->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
+        EXPECT_EQ(map->GetSearchButton()->GetX(), 335);
+        EXPECT_EQ(map->GetNaviButton()->GetX(), 375);
+        EXPECT_EQ(map->GetSearchEdit()->GetX(), 131);
+        EXPECT_FALSE(g_naviMgr.windowFlag);
+        std::vector<int> commands;
+        for (const auto& record : recorder.Records()) {
+            const std::string& b = record.bytes;
+            // A command record: the event 900 head, then the window id and the command.
+            if (b.size() >= 14 && b.substr(0, 4) == std::string("\xAE\x08\x84\x03", 4) &&
+                static_cast<unsigned char>(b[6]) == WID_NAVIGATIONV4WND) {
+                commands.push_back(static_cast<unsigned char>(b[10]));
+            }
+        }
+        EXPECT_EQ(commands, std::vector<int>{CMD_CLOSE});
+    });
+}
+
 TEST_F(TsMapTest, EnterSearchesOnlyWithTextAndQuietly) {
     LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
@@ -349,8 +382,10 @@ TEST_F(TsMapTest, SearchResultsOfMapsCharactersAndMonstersBecomeGradedMarks) {
 TEST_F(TsMapTest, WithoutAGuideNoRouteIsMarked) {
     LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
+        // A route mark left from before, and a map link that only shows its map.
         g_worldViewData.AddRouteMap("ferrum.rsw");
-        g_naviMgr.guideMode = 1;
+        ASSERT_TRUE(g_naviMgr.StartGuideToPosition("ferrum", CNaviMgr::kWholeMap, 0));
+        ASSERT_EQ(g_naviMgr.guideMode, 1);
         ASSERT_NE(Open(), nullptr);
         EXPECT_EQ(g_worldViewData.GetRouteMarkCount(), 0);
     });

@@ -15,8 +15,10 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/test_chat_window.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
@@ -433,7 +435,10 @@ TEST_F(ItemWndTest, ACashItemAsksFirstAndNotAtAllWhileItsUseValueIsNegative) {
     };
     for (const Case& c :
          {Case{-1, true, false, {}}, Case{0, true, true, {{MM_USE_ITEM, 20, 0}}}, Case{3, false, true, {}}}) {
-        g_gameState.m_cashItemUseState = c.useState;
+        // The server's manner notice (parameter 4) sets the value the window tests.
+        std::vector<BYTE> manner = testsupport::PacketBuilder(0xB0).U16(4).I32(c.useState).Build();
+        GetConnection().Unreceive(static_cast<int>(manner.size()), manner.data());
+        CGameMode().DispatchPackets();
         bool asked = false;
         std::vector<Request> requests;
         testsupport::FakeModeScript script;
