@@ -11,11 +11,11 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
+#include "support/navi_tables.h"
 #include "support/packet_builder.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/window_class_registry.h"
-#include "support/navi_tables.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ public:
 };
 
 std::vector<BYTE> Rates(std::int32_t exp, std::int32_t death, std::int32_t drop,
-                        const std::vector<std::vector<BYTE>>& entries, std::size_t extra = 0) {
-    PacketBuilder packet(0x8CB, true);
+                        const std::vector<std::vector<BYTE>>& entries, std::size_t extra = 0, WORD id = 0x8CB) {
+    PacketBuilder packet(id, true);
     packet.I32(exp).I32(death).I32(drop);
     for (const std::vector<BYTE>& entry : entries) {
         packet.Bytes(entry);
@@ -129,26 +129,30 @@ TEST_F(ScreenNoticePackets, BonusRatesShowTheLastTypeTwoEntry) {
          {RateEntry(2, 1000, 2000, 3000), RateEntry(1, 9000, 9000, 9000), RateEntry(2, 50000, 25000, 75000)},
          {"exp 100.0% Tove +50.0%", "drop 300.0% Tove +75.0%", "death 200.0% Tove +25.0%"}},
     };
-    for (const Case& c : cases) {
-        RunInGameMode([&](CGameMode& mode) {
-            PreparePlayer(mode);
-            Feed(mode, Rates(100000, 200000, 300000, c.entries));
-            std::vector<ChatLine> expected = {{L1, rule, 0x0062B0FF, 0, ""}};
-            for (const std::string& line : c.lines) {
-                expected.push_back({L1, line, 0x0062B0FF, 0, ""});
-            }
-            expected.push_back({L1, rule, 0x0062B0FF, 0, ""});
-            EXPECT_EQ(ChatLines(TakeMessages()), expected) << c.why;
-            UITransBalloonText* balloon = mode.m_timedWindowB;
-            ASSERT_NE(balloon, nullptr);
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(balloon->GetLine(i), c.lines[static_cast<std::size_t>(i)]) << c.why;
-            }
-            EXPECT_EQ(balloon->GetLineColors(), (std::vector<COLORREF>{0x0000FFFF, 0x0000FFFF, 0x0000FFFF}));
-            EXPECT_EQ(balloon->GetY(), 51);
-            EXPECT_EQ(mode.m_timedWindowBTime, m_clock.Now());
-            EXPECT_EQ(mode.m_timedWindowA, nullptr);
-        });
+    // Both ids have the one layout and handling.
+    for (const WORD id : {WORD{0x8CB}, WORD{0x97B}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << id);
+        for (const Case& c : cases) {
+            RunInGameMode([&](CGameMode& mode) {
+                PreparePlayer(mode);
+                Feed(mode, Rates(100000, 200000, 300000, c.entries, 0, id));
+                std::vector<ChatLine> expected = {{L1, rule, 0x0062B0FF, 0, ""}};
+                for (const std::string& line : c.lines) {
+                    expected.push_back({L1, line, 0x0062B0FF, 0, ""});
+                }
+                expected.push_back({L1, rule, 0x0062B0FF, 0, ""});
+                EXPECT_EQ(ChatLines(TakeMessages()), expected) << c.why;
+                UITransBalloonText* balloon = mode.m_timedWindowB;
+                ASSERT_NE(balloon, nullptr);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(balloon->GetLine(i), c.lines[static_cast<std::size_t>(i)]) << c.why;
+                }
+                EXPECT_EQ(balloon->GetLineColors(), (std::vector<COLORREF>{0x0000FFFF, 0x0000FFFF, 0x0000FFFF}));
+                EXPECT_EQ(balloon->GetY(), 51);
+                EXPECT_EQ(mode.m_timedWindowBTime, m_clock.Now());
+                EXPECT_EQ(mode.m_timedWindowA, nullptr);
+            });
+        }
     }
 }
 
