@@ -259,7 +259,6 @@ void C3dGrannyGameActor::TurnModel() {
 bool C3dGrannyGameActor::OnProcess() {
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    ProcessPendingHits();
     UpdateAttachedWindows();
     const bool alive = ProcessCommon();
     TurnModel();

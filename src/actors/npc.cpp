@@ -154,7 +154,6 @@ bool CNpc::OnProcess() {
         HoldIfStoneOrFrozen();
         ProcessOptionEffects();
         ProcessQueuedMessages();
-        ProcessPendingHits();
         if (m_color != 0xFFFFFFFF) {
             AddColor(8, 8, 8, 8);
         }

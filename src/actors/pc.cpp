@@ -243,7 +243,6 @@ bool CPc::OnProcess() {
     }
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    ProcessPendingHits();
     PlaceHpGauge();
     UpdateAttachedWindows();
     // A hit's flash colour lasts 100 ms.

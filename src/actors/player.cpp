@@ -126,9 +126,6 @@ bool CPlayer::OnProcess() {
     HoldIfStoneOrFrozen();
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    // The hits other actors land on the player show their numbers when their time comes,
-    // as on every other actor.
-    ProcessPendingHits();
     UpdateAttachedWindows();
     const DWORD now = timeGetTime();
     if (m_useColorOverride != 0 && now - m_createTime > 100) {

@@ -314,10 +314,10 @@ TEST_F(SkillHitTest, AGroundSkillStartsItsEffectsAtTheCellForTheirDuration) {
         user->SendMsg(nullptr, AM_GROUND_SKILL, Addr(&spike), 0, 0, 0);
         EXPECT_EQ(Launchers(mode).size(), before);
         m_clock.Advance(259);
-        user->ProcessPendingHits();
+        user->ProcessQueuedMessages();
         EXPECT_EQ(Launchers(mode).size(), before);
         m_clock.Advance(1);
-        user->ProcessPendingHits();
+        user->ProcessQueuedMessages();
         ASSERT_EQ(Launchers(mode).size(), before + 1);
         EXPECT_EQ(CountEffects(*Launchers(mode).back(), 522), 1);
     });
