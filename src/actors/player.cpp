@@ -120,6 +120,14 @@ CPlayer::CPlayer() {
 
 CPlayer::~CPlayer() = default;
 
+CTesEffect* CPlayer::GetStatusEffect() {
+    // The pointer is only read once the list still holds it: an ended effect is never touched.
+    if (!HasEffectObject(m_statusEffect) || m_statusEffect->m_effectId != kStatusEffect) {
+        m_statusEffect = FindEffect(kStatusEffect);
+    }
+    return m_statusEffect;
+}
+
 bool CPlayer::ProcessCommon() { return CPc::ProcessCommon(); }
 
 bool CPlayer::OnProcess() {
