@@ -260,6 +260,7 @@ bool C3dGrannyGameActor::OnProcess() {
     ProcessOptionEffects();
     ProcessQueuedMessages();
     UpdateAttachedWindows();
+    UpdateHpGauge();
     const bool alive = ProcessCommon();
     TurnModel();
     return alive;

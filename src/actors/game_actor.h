@@ -235,6 +235,9 @@ public:
     // The windows above the actor follow its screen point; the balloon goes after 5 s
     // and the progress gauge when its time has run out.
     void UpdateAttachedWindows();
+    // The monster gauge below the actor follows it each frame; the "/monsterhp" switch and the
+    // hiding option bits (1, 2, 6) put it away, and a dead actor's gauge shows empty.
+    void UpdateHpGauge();
     // Hits still waiting in the queue of timed messages.
     static constexpr std::size_t kMaxPendingHits = 256;
     int GetPendingHitCount() const { return static_cast<int>(m_queuedMsgs.size()); }
@@ -470,6 +473,7 @@ protected:
     void ShowProgress(DWORD duration);
     void HideProgress();
     void MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t rebuild);
+    void PlaceMonsterGauge();
     void ShowChatRoomTitle(std::int64_t room);
     // Shows the vending (buying 0) or buying-store title over the actor.
     void ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour);
