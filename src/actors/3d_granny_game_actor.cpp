@@ -259,8 +259,8 @@ void C3dGrannyGameActor::TurnModel() {
 bool C3dGrannyGameActor::OnProcess() {
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    ProcessPendingHits();
     UpdateAttachedWindows();
+    UpdateHpGauge();
     const bool alive = ProcessCommon();
     TurnModel();
     return alive;

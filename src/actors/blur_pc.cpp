@@ -163,22 +163,3 @@ void CHalluPC2::Render(const C3dMatrix& view) {
     }
     RenderLayers(view, 0);
 }
-
-CHalluPC* SpawnHalluPcImage(const SHalluImageRecord& record) {
-    CGameMode* mode = GetCurGameMode();
-    if (mode == nullptr || mode->GetWorld() == nullptr) {
-        return nullptr;
-    }
-    CPc model;
-    SPcAppearance look;
-    look.job = record.job;
-    look.sex = record.sex;
-    look.headStyle = record.head;
-    model.SetSex(record.sex);
-    model.SetPcAppearance(look);
-    model.m_pos = record.position;
-    auto* image = new CHalluPC(model);
-    image->SetColor(record.alpha, 255, 255, 255);
-    mode->AddToWorld(image);
-    return image;
-}

@@ -64,14 +64,3 @@ public:
 
     int m_frameCount = 0;
 };
-
-// A hallucination image of a player look (job, sex, head) at a position, in the world's
-// object list; alpha -1 keeps the image's. Null without a world.
-struct SHalluImageRecord {
-    int job;
-    int sex;
-    int head;
-    C3dVector position;
-    int alpha;
-};
-CHalluPC* SpawnHalluPcImage(const SHalluImageRecord& record);

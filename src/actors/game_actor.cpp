@@ -137,7 +137,6 @@ bool CGameActor::OnProcess() {
         return false;
     }
     ProcessQueuedMessages();
-    ProcessPendingHits();
     UpdateAttachedWindows();
     PlayFrameSounds();
     ProcessOptionEffects();
@@ -773,30 +772,32 @@ bool CGameActor::ProcessCommon() {
     return true;
 }
 
-void CGameActor::ReportQueuedHit(const SQueuedMsg& msg) {
+// The battle line of a hit: on a player character, the player's own hits taken and a party
+// member's; on any other actor, the hits the player or a party member dealt.
+void CGameActor::ReportQueuedHit(const SHitRecord& record) {
     const int player = PlayerId();
-    const bool sourceIsPlayer = msg.sourceId == player;
-    const bool targetIsPlayer = msg.targetId == player;
+    const int hit = record.targetId;
+    const int by = record.attackerId;
     std::string line;
     DWORD color = 0;
     int kind = 0;
     if (IsPlayerJob(GetDisplayJob())) {
-        if (sourceIsPlayer) {
-            line = FormatMsgText(MsgStr(1605), {LineName(msg.targetId), msg.value});
+        if (hit == player) {
+            line = FormatMsgText(MsgStr(1605), {LineName(by), record.damage});
             color = 0x00FFFF;
             kind = 15;
-        } else if (g_gameState.IsPartyMember(msg.sourceId, 0)) {
-            line = FormatMsgText(MsgStr(1606), {LineName(msg.sourceId), LineName(msg.targetId), msg.value});
+        } else if (g_gameState.IsPartyMember(hit, 0)) {
+            line = FormatMsgText(MsgStr(1606), {LineName(hit), LineName(by), record.damage});
             color = 0xC8C8FF;
             kind = 16;
         }
     } else {
-        if (targetIsPlayer) {
-            line = FormatMsgText(MsgStr(1607), {LineName(msg.sourceId), msg.value});
+        if (by == player) {
+            line = FormatMsgText(MsgStr(1607), {LineName(hit), record.damage});
             color = 0x00FFFF;
             kind = 15;
-        } else if (g_gameState.IsPartyMember(msg.targetId, 0)) {
-            line = FormatMsgText(MsgStr(1608), {LineName(msg.targetId), LineName(msg.sourceId), msg.value});
+        } else if (g_gameState.IsPartyMember(by, 0)) {
+            line = FormatMsgText(MsgStr(1608), {LineName(by), LineName(hit), record.damage});
             color = 0xC8C8FF;
             kind = 16;
         }
@@ -807,19 +808,21 @@ void CGameActor::ReportQueuedHit(const SQueuedMsg& msg) {
 }
 
 void CGameActor::ProcessQueuedMessages() {
+    ProcessDelayedGroundEffects();
     const DWORD now = timeGetTime();
     for (auto it = m_queuedMsgs.begin(); it != m_queuedMsgs.end();) {
-        if (static_cast<int>(now - it->time) < 0) {
+        if (static_cast<int>(now - it->showTime) < 0) {
             ++it;
             continue;
         }
-        // The record leaves the queue before it is handled: a handler may queue more.
-        const SQueuedMsg msg = *it;
+        // The record leaves the queue before it is handled: a handler may queue more, and
+        // the die-after-hits check counts only the records still waiting.
+        const SHitRecord record = *it;
         it = m_queuedMsgs.erase(it);
-        if (msg.value > 0) {
-            ReportQueuedHit(msg);
+        if (record.damage > 0) {
+            ReportQueuedHit(record);
         }
-        SendMsg(this, msg.message, reinterpret_cast<std::intptr_t>(&msg), 0, 0, 0);
+        SendMsg(this, record.kind, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
     }
 }
 

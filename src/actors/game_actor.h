@@ -31,16 +31,6 @@ enum {
     ACTOR_STATE_49 = 49,
 };
 
-// One timed message: delivered to the actor itself (the record's address as the first
-// argument) once its time has come.
-struct SQueuedMsg {
-    int sourceId = 0;
-    int message = 0;
-    int value = 0;
-    DWORD time = 0; // ms
-    int targetId = 0;
-};
-
 // The entry records the packet handlers fill for the entry messages: 31 signed 32-bit
 // values each, in this order.
 struct SActorEntryRecord {
@@ -66,7 +56,9 @@ struct SActionRecord {
     std::int32_t attackMotion, damageMotion, blue;
 };
 
-// One pending hit of the target's queue, shown under its kind when its time has come.
+// One record of an actor's queue of timed messages: a hit that its target shows under its
+// kind when its time has come (or, kind 108, a swing of the user). The queue reads the first
+// five fields: the actor it lands on, the message, the value, the time and the attacker.
 struct SHitRecord {
     std::int32_t targetId = 0;
     std::int32_t kind = 0;
@@ -243,12 +235,13 @@ public:
     // The windows above the actor follow its screen point; the balloon goes after 5 s
     // and the progress gauge when its time has run out.
     void UpdateAttachedWindows();
-    // Hits still waiting to be shown.
+    // The monster gauge below the actor follows it each frame; the "/monsterhp" switch and the
+    // hiding option bits (1, 2, 6) put it away, and a dead actor's gauge shows empty.
+    void UpdateHpGauge();
+    // Hits still waiting in the queue of timed messages.
     static constexpr std::size_t kMaxPendingHits = 256;
-    int GetPendingHitCount() const { return static_cast<int>(m_pendingHits.size()); }
-    const std::list<SHitRecord>& GetPendingHits() const { return m_pendingHits; }
-    // Shows every pending hit whose time has come.
-    void ProcessPendingHits();
+    int GetPendingHitCount() const { return static_cast<int>(m_queuedMsgs.size()); }
+    const std::list<SHitRecord>& GetPendingHits() const { return m_queuedMsgs; }
     // The swing's delay in ms: the attack frame at the motion speed, plus the slow shooters'.
     int SwingDelay(bool skill) const;
     // Queues a plain hit of kind 96 on the target with this actor's swing timing; false for
@@ -298,7 +291,8 @@ public:
     void StartVanish();
     bool UpdateVanish();
 
-    // Timed messages.
+    // Timed messages: every queued record whose time has come goes to the actor itself under
+    // its message, after its chat line; the delayed ground effects start too.
     void ProcessQueuedMessages();
     bool HasQueuedMessages() const { return !m_queuedMsgs.empty(); }
 
@@ -379,7 +373,7 @@ public:
     int m_areaX = 0;
     int m_areaY = 0;
     int m_entryValue = 0;
-    std::list<SQueuedMsg> m_queuedMsgs;
+    std::list<SHitRecord> m_queuedMsgs;
     int m_dieAfterHits = 0;
     int m_markerPending = 0;
     BYTE m_shownMarker = 0;
@@ -479,6 +473,7 @@ protected:
     void ShowProgress(DWORD duration);
     void HideProgress();
     void MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t rebuild);
+    void PlaceMonsterGauge();
     void ShowChatRoomTitle(std::int64_t room);
     // Shows the vending (buying 0) or buying-store title over the actor.
     void ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour);
@@ -515,7 +510,6 @@ protected:
     void DieIfLastHit();
     void ShowNumber(std::int64_t value, DWORD colour, int kind);
     void ShowMiss(DWORD colour);
-    std::list<SHitRecord> m_pendingHits;
     // Ground effects that start a little after the swing.
     struct SDelayedGroundEffect {
         DWORD time;
@@ -554,5 +548,5 @@ protected:
     void StepSlide(DWORD now);
     bool StepDead();
     // The chat line of a queued hit with a value.
-    void ReportQueuedHit(const SQueuedMsg& msg);
+    void ReportQueuedHit(const SHitRecord& record);
 };

@@ -76,28 +76,10 @@ int CGameActor::SwingDelay(bool skill) const {
 
 void CGameActor::QueueHit(const SHitRecord& record) {
     // A flood of hits from the server must not grow the queue without end.
-    if (m_pendingHits.size() >= kMaxPendingHits) {
-        m_pendingHits.pop_front();
+    if (m_queuedMsgs.size() >= kMaxPendingHits) {
+        m_queuedMsgs.pop_front();
     }
-    m_pendingHits.push_back(record);
-}
-
-void CGameActor::ProcessPendingHits() {
-    ProcessDelayedGroundEffects();
-    if (m_pendingHits.empty()) {
-        return;
-    }
-    const DWORD now = timeGetTime();
-    while (!m_pendingHits.empty()) {
-        const auto due = std::find_if(m_pendingHits.begin(), m_pendingHits.end(),
-                                      [now](const SHitRecord& r) { return static_cast<int>(now - r.showTime) >= 0; });
-        if (due == m_pendingHits.end()) {
-            return;
-        }
-        const SHitRecord record = *due;
-        m_pendingHits.erase(due);
-        SendMsg(this, record.kind, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
-    }
+    m_queuedMsgs.push_back(record);
 }
 
 bool CGameActor::HandleHitMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3) {
@@ -436,7 +418,8 @@ void CGameActor::React(const SHitRecord& r) {
 }
 
 void CGameActor::DieIfLastHit() {
-    if (m_dieAfterHits != 0 && GetPendingHitCount() <= 1) {
+    // The record shown has already left the queue: the last one leaves none behind.
+    if (m_dieAfterHits != 0 && GetPendingHitCount() == 0) {
         SendMsg(this, AM_DIE, 0, 0, 0, 0);
     }
 }

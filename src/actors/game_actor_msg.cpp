@@ -694,8 +694,29 @@ void CGameActor::MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t 
         g_windowMgr.AddWindowBottom(m_monsterGage);
     }
     m_monsterGage->SetValue(static_cast<int>(hp), static_cast<int>(maxHp));
+    PlaceMonsterGauge();
+}
+
+void CGameActor::PlaceMonsterGauge() {
     m_monsterGage->Move(m_screenX - m_monsterGage->GetWidth() / 2,
                         m_screenY + static_cast<int>(m_screenScale * static_cast<float>(ScaleToScreenHeight(12))));
+}
+
+void CGameActor::UpdateHpGauge() {
+    if (m_monsterGage == nullptr) {
+        return;
+    }
+    const auto bits = static_cast<std::uint32_t>(m_effectState);
+    if (g_gameState.m_isShowMonsterHp == 0 || CGameState::OptionBit1(bits) || CGameState::OptionBit2(bits) ||
+        CGameState::OptionBit6(bits)) {
+        m_monsterGage->SetShow(0);
+        return;
+    }
+    m_monsterGage->SetShow(1);
+    if (m_state == ACTOR_DEAD && m_monsterGage->m_value1 != 0) {
+        m_monsterGage->SetValue(0, m_monsterGage->m_max1);
+    }
+    PlaceMonsterGauge();
 }
 
 void CGameActor::UpdateAttachedWindows() {

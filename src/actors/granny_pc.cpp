@@ -234,7 +234,6 @@ bool CGrannyPc::OnProcess() {
     }
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    ProcessPendingHits();
     UpdateAttachedWindows();
     if (m_color != 0xFFFFFFFF) {
         AddColor(8, 8, 8, 8);

@@ -154,7 +154,6 @@ bool CNpc::OnProcess() {
         HoldIfStoneOrFrozen();
         ProcessOptionEffects();
         ProcessQueuedMessages();
-        ProcessPendingHits();
         if (m_color != 0xFFFFFFFF) {
             AddColor(8, 8, 8, 8);
         }
@@ -174,6 +173,7 @@ bool CNpc::OnProcess() {
         SendMsg(this, AM_SHOW_HP_GAUGE, 0, 0, 0, 0);
     }
     PlaceGauges();
+    UpdateHpGauge();
     const CWorld* world = Mode() != nullptr ? Mode()->GetWorld() : nullptr;
     const bool marked = g_gameState.m_isMarkingActors != 0 && world != nullptr && world->IsMarkedActor(m_id);
     SendMsg(this, marked ? AM_SHOW_CURSOR_MARK : AM_HIDE_CURSOR_MARK, 0, 0, 0, 0);

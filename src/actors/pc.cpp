@@ -99,7 +99,7 @@ int CPc::SpriteJobFor(int job, DWORD bits) const {
     return m_ridingCostume != 0 ? CGameState::GetSpecialJobSprite(job) : job;
 }
 
-void CPc::SetPcAppearance(const SPcAppearance& look) { ApplyAppearance(look, m_effectState, false); }
+void CPc::SetPcAppearance(const SPcAppearance& look, DWORD optionBits) { ApplyAppearance(look, optionBits, false); }
 
 void CPc::SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) { ApplyAppearance(look, optionBits, true); }
 
@@ -243,7 +243,6 @@ bool CPc::OnProcess() {
     }
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    ProcessPendingHits();
     PlaceHpGauge();
     UpdateAttachedWindows();
     // A hit's flash colour lasts 100 ms.
@@ -476,9 +475,9 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
         }
         if (newer) {
             SetRobe(look.robe, 0);
-            ApplyAppearance(look, bits, true);
+            SetPcAppearanceOld(look, bits);
         } else {
-            ApplyAppearance(look, bits, false);
+            SetPcAppearance(look, bits);
         }
     };
     switch (message) {

@@ -78,8 +78,10 @@ public:
     void SetState(int state, int flag) override;
     void SetNpcJob(int job, int sex, int extra) override;
 
-    // The appearance slots; the whole appearance is a player character's alone.
-    void SetPcAppearance(const SPcAppearance& look);
+    // The appearance slots; the whole appearance is a player character's alone. The older
+    // entries give the look alone (their option word chooses the costume sprite), the newer
+    // ones add the costume rules.
+    void SetPcAppearance(const SPcAppearance& look, DWORD optionBits);
     void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits);
     void SetJobSprite(int job) override;
     void SetHead(int headStyle) override;

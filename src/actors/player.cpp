@@ -120,15 +120,20 @@ CPlayer::CPlayer() {
 
 CPlayer::~CPlayer() = default;
 
+CTesEffect* CPlayer::GetStatusEffect() {
+    // The pointer is only read once the list still holds it: an ended effect is never touched.
+    if (!HasEffectObject(m_statusEffect) || m_statusEffect->m_effectId != kStatusEffect) {
+        m_statusEffect = FindEffect(kStatusEffect);
+    }
+    return m_statusEffect;
+}
+
 bool CPlayer::ProcessCommon() { return CPc::ProcessCommon(); }
 
 bool CPlayer::OnProcess() {
     HoldIfStoneOrFrozen();
     ProcessOptionEffects();
     ProcessQueuedMessages();
-    // The hits other actors land on the player show their numbers when their time comes,
-    // as on every other actor.
-    ProcessPendingHits();
     UpdateAttachedWindows();
     const DWORD now = timeGetTime();
     if (m_useColorOverride != 0 && now - m_createTime > 100) {

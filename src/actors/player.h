@@ -74,8 +74,9 @@ public:
     void GetCurrentCell(int& x, int& y) const;
     // Tells the route guide each new cell the player reaches.
     void ReportCellToGuide();
-    // The status effect while it is still in the effect list (it may have ended).
-    CTesEffect* GetStatusEffect() const { return HasEffectObject(m_statusEffect) ? m_statusEffect : nullptr; }
+    // The status effect; once it has left the effect list (hiding the interface takes it away)
+    // the one launched again takes its place. Null while there is none.
+    CTesEffect* GetStatusEffect();
 
     int m_lastMoveReqCell[2] = {-1, -1};
     DWORD m_lastAttackReqTime = 0;

@@ -400,7 +400,7 @@ void CSkill::RemoveTrapModel() {
 
 bool CSkill::OnProcess() {
     UpdateAttachedWindows();
-    ProcessPendingHits();
+    ProcessQueuedMessages();
     StepEffects();
     ++m_tick;
     return true;

@@ -276,7 +276,6 @@ public:
     // target; -1 outside 0-5394.
     int GetSkillUserEffect(int skillId) const;
     int GetSkillHitEffect(int skillId) const;
-    void SetSkillEffects(int skillId, int userEffect, int hitEffect);
     // Both tables from the built-in rows (every other skill -1).
     void InitSkillEffectTables();
     // The effects the Lua data gives a skill used on a target (false: it gives none), its

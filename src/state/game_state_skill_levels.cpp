@@ -100,16 +100,6 @@ int CGameState::GetSkillHitEffect(int skillId) const {
                                                                                         : -1;
 }
 
-void CGameState::SetSkillEffects(int skillId, int userEffect, int hitEffect) {
-    if (skillId < 0 || skillId > kLastPlayerSkillId) {
-        return;
-    }
-    m_skillUserEffects.resize(kPlayerTableSize, -1);
-    m_skillHitEffects.resize(kPlayerTableSize, -1);
-    m_skillUserEffects[skillId] = userEffect;
-    m_skillHitEffects[skillId] = hitEffect;
-}
-
 void CGameState::NoteSkillLevel(int skillId, int newLevel) {
     if (newLevel == 0) {
         return;

@@ -157,15 +157,4 @@ TEST_F(BlurPcTest, APlantLivesSixtyFramesAndEffectsPickItsColour) {
     });
 }
 
-TEST_F(BlurPcTest, AHallucinationImageOfALookGoesIntoTheWorld) {
-    actortest::InGameMode([&](CGameMode& mode) {
-        CHalluPC* image = SpawnHalluPcImage({4, 1, 3, C3dVector{1.0f, 0.0f, 2.0f}, 90});
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->m_color, 0x5AFFFFFFu);
-        EXPECT_EQ(image->m_sex, 1);
-        EXPECT_FLOAT_EQ(image->m_pos.z, 2.0f);
-        EXPECT_EQ(mode.GetWorld()->objects.back(), image);
-    });
-}
-
 } // namespace

@@ -192,7 +192,10 @@ TEST_F(HitTest, TheQueueIsCappedAndTheLastShownHitFellsTheDyingMonster) {
         EXPECT_NE(dying->m_state, ACTOR_DEAD);
         m_clock.Advance(100);
         mode.GetWorld()->OnProcess();
-        EXPECT_EQ(dying->m_state, ACTOR_DEAD) << "falls when at most one hit waits";
+        EXPECT_NE(dying->m_state, ACTOR_DEAD) << "the last hit still waits";
+        m_clock.Advance(100);
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(dying->m_state, ACTOR_DEAD) << "falls with its last hit";
     });
 }
 

@@ -217,10 +217,16 @@ TEST_F(ActorMsgTest, DyingWaitsForThePendingHitsOfMonstersButNotOfPlayerCharacte
         monster->SendMsg(nullptr, AM_ATTACK_MOTION, 0, 0, 0, 0);
         EXPECT_NE(monster->m_state, ACTOR_DEAD) << "three hits still wait";
         CGameActor* last = AddActor(mode, 64, 1002);
-        last->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&later), 0, 0, 0);
-        last->m_dieAfterHits = 1;
-        last->SendMsg(nullptr, AM_ATTACK_MOTION, 0, 0, 0, 0);
-        EXPECT_EQ(last->m_state, ACTOR_DEAD) << "falls once at most one hit waits";
+        SHitRecord swing{};
+        swing.targetId = 64;
+        swing.kind = AM_ATTACK_MOTION;
+        swing.showTime = m_clock.Now() + 50;
+        last->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&swing), 0, 0, 0);
+        last->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
+        EXPECT_NE(last->m_state, ACTOR_DEAD);
+        m_clock.Advance(50);
+        last->OnProcess();
+        EXPECT_EQ(last->m_state, ACTOR_DEAD) << "falls with its last queued swing";
 
         CGameActor* player = AddActor(mode, 61, 1);
         for (int i = 0; i < 3; ++i) {

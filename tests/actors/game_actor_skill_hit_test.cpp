@@ -241,7 +241,6 @@ TEST_F(SkillHitTest, QueueNormalHitRefusesSomeSkillsAndAnswersForMissingTargets)
 
 TEST_F(SkillHitTest, TheHitsEffectsFollowTheSkillAndItsLevel) {
     actortest::InGameMode([&](CGameMode& mode) {
-        g_gameState.SetSkillEffects(2001, -1, 186);
         struct Case {
             int skillId;
             int damage;
@@ -249,14 +248,8 @@ TEST_F(SkillHitTest, TheHitsEffectsFollowTheSkillAndItsLevel) {
             int effect1;
             int effect2;
         };
-        const Case cases[] = {
-            {2001, 10, 1, -1, 186}, {2001, 10, 3, -1, 188}, {2001, 10, 5, -1, 190}, {2001, 10, 6, -1, 186},
-            {7, 10, 1, 49, -1},     {411, 10, 1, -1, -1},   {300, 10, 1, 0, -1},    {54, 10, 1, 152, -1},
-            {54, 0, 1, 0, -1},      {190, 10, 1, 180, -1},
-        };
         int id = 360;
-        for (const Case& c : cases) {
-            g_gameState.SetSkillEffects(c.skillId, -1, c.skillId == 2001 ? 186 : -1);
+        auto check = [&](const Case& c) {
             CGameActor* user = AddActor(mode, id++, 1);
             CGameActor* monster = AddActor(mode, id++, 1002);
             const SSkillHitRecord record = Skill(c.skillId, monster->m_id, c.damage, 8, 1, c.level);
@@ -264,6 +257,23 @@ TEST_F(SkillHitTest, TheHitsEffectsFollowTheSkillAndItsLevel) {
             ASSERT_EQ(monster->GetPendingHits().size(), 1u) << c.skillId;
             EXPECT_EQ(monster->GetPendingHits().front().effect1, c.effect1) << c.skillId;
             EXPECT_EQ(monster->GetPendingHits().front().effect2, c.effect2) << c.skillId << " level " << c.level;
+        };
+        // Before the tables are filled no skill has a target-side effect.
+        const Case plain[] = {
+            {7, 10, 1, 49, -1}, {411, 10, 1, -1, -1}, {300, 10, 1, 0, -1},
+            {54, 0, 1, 0, -1},  {190, 10, 1, 180, -1},
+        };
+        for (const Case& c : plain) {
+            check(c);
+        }
+        // Skill 171's effect 186 takes the level's variant; skill 54's damage drops its own.
+        g_gameState.InitSkillEffectTables();
+        const Case filled[] = {
+            {171, 10, 1, 0, 186}, {171, 10, 3, 0, 188}, {171, 10, 5, 0, 190}, {171, 10, 6, 0, 186},
+            {7, 10, 1, 49, 17},   {54, 10, 1, 152, -1}, {54, 0, 1, 0, 140},
+        };
+        for (const Case& c : filled) {
+            check(c);
         }
         // Skill 170 always lands as a critical.
         CGameActor* user = AddActor(mode, id++, 1);
@@ -314,10 +324,10 @@ TEST_F(SkillHitTest, AGroundSkillStartsItsEffectsAtTheCellForTheirDuration) {
         user->SendMsg(nullptr, AM_GROUND_SKILL, Addr(&spike), 0, 0, 0);
         EXPECT_EQ(Launchers(mode).size(), before);
         m_clock.Advance(259);
-        user->ProcessPendingHits();
+        user->ProcessQueuedMessages();
         EXPECT_EQ(Launchers(mode).size(), before);
         m_clock.Advance(1);
-        user->ProcessPendingHits();
+        user->ProcessQueuedMessages();
         ASSERT_EQ(Launchers(mode).size(), before + 1);
         EXPECT_EQ(CountEffects(*Launchers(mode).back(), 522), 1);
     });

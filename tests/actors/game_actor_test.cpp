@@ -214,13 +214,21 @@ public:
                 std::int64_t a4) override {
         if (message >= 500) {
             handled.push_back(static_cast<int>(message));
-            queuedWhileHandling.push_back(m_queuedMsgs.size());
+            queuedWhileHandling.push_back(GetPendingHits().size());
             if (message == 500) {
-                m_queuedMsgs.push_back(SQueuedMsg{0, 501, 0, 0, 0});
+                Queue(*this, 501, 0);
             }
             return 0;
         }
         return CGameActor::SendMsg(sender, message, a1, a2, a3, a4);
+    }
+    // A record delivered under `message` at `time`, queued the way the hits are.
+    static void Queue(CGameActor& actor, int message, DWORD time) {
+        SHitRecord record;
+        record.targetId = actor.m_id;
+        record.kind = message;
+        record.showTime = time;
+        actor.SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
     }
     std::vector<int> handled;
     std::vector<std::size_t> queuedWhileHandling;
@@ -229,8 +237,8 @@ public:
 TEST_F(GameActorTest, QueuedMessagesLeaveTheQueueBeforeTheyAreHandled) {
     QueueActor actor;
     const DWORD now = m_clock.Now();
-    actor.m_queuedMsgs.push_back(SQueuedMsg{0, 502, 0, now + 100, 0});
-    actor.m_queuedMsgs.push_back(SQueuedMsg{0, 500, 0, now, 0});
+    QueueActor::Queue(actor, 502, now + 100);
+    QueueActor::Queue(actor, 500, now);
     actor.ProcessQueuedMessages();
     ASSERT_EQ(actor.handled, (std::vector<int>{500}));
     EXPECT_EQ(actor.queuedWhileHandling[0], 1u) << "only the later message waits while 500 is handled";
@@ -252,8 +260,8 @@ TEST_F(GameActorTest, ADeadMonsterStaysUntilItsQueuedHitsAreDeliveredAndItsMotio
         mode.GetWorld()->objects.push_back(monster);
         mode.GetWorld()->actors.push_back(monster);
         const DWORD now = m_clock.Now();
-        monster->m_queuedMsgs.push_back(SQueuedMsg{1, 503, 0, now + 50, 900});
-        monster->m_queuedMsgs.push_back(SQueuedMsg{1, 503, 0, now + 400, 900});
+        QueueActor::Queue(*monster, 503, now + 50);
+        QueueActor::Queue(*monster, 503, now + 400);
         monster->SetState(3, 0);
         actortest::ModeMessages().clear();
         m_clock.Advance(24 * 10); // the death motion (8 frames) is over
@@ -269,82 +277,6 @@ TEST_F(GameActorTest, ADeadMonsterStaysUntilItsQueuedHitsAreDeliveredAndItsMotio
         ASSERT_EQ(Sent(MM_ERASE_ACTOR_CELL).size(), 1u);
         EXPECT_EQ(Sent(MM_ERASE_ACTOR_CELL)[0].a, 900);
     });
-}
-
-// A queued hit's chat lines, caught by the test chat window.
-class QueuedHitLineTest : public testsupport::UITest {
-protected:
-    void SetUp() override {
-        UITest::SetUp();
-        InitTrigTables();
-        g_gameState.Reset();
-        ClearWindowClasses();
-        RegisterGameWindowFamilies();
-        RegisterControlWindowClasses();
-        testsupport::RegisterTestChatWindow();
-        m_renderer.SetScreenSize(640, 480);
-        g_renderer = &m_renderer;
-        g_windowMgr.SetScreenSize(640, 480);
-        std::string table;
-        const std::map<int, std::string> texts{{1604, "someone"},
-                                               {1605, "you hit %s for %d"},
-                                               {1606, "%s hits %s for %d"},
-                                               {1607, "%s hits you for %d"},
-                                               {1608, "%s is hit by %s for %d"}};
-        for (int id = 0; id < kMsgStrCount; ++id) {
-            auto it = texts.find(id);
-            table += (it != texts.end() ? it->second : "M" + std::to_string(id)) + "#\r\n";
-        }
-        m_env.WriteData("msgStringTable.txt", table);
-        LoadMsgStringTable();
-    }
-    void TearDown() override {
-        g_windowMgr.Reset();
-        g_gameState.Reset();
-        g_renderer = nullptr;
-        ClearWindowClasses();
-        ResetMsgStringTable();
-        UITest::TearDown();
-    }
-    // The chat lines with their colours.
-    static std::vector<std::pair<std::string, DWORD>> Lines() {
-        std::vector<std::pair<std::string, DWORD>> lines;
-        auto* chat = dynamic_cast<testsupport::TestChatWindow*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
-        if (chat != nullptr) {
-            for (const auto& message : chat->messages) {
-                if (message.message == UIM_ADDCHATLINE) {
-                    lines.emplace_back(message.text, static_cast<DWORD>(message.b));
-                }
-            }
-        }
-        return lines;
-    }
-
-    CRenderer m_renderer;
-};
-
-TEST_F(QueuedHitLineTest, HitsWithAValueBecomeLinesNamedByTheGameModeWithMessage1604ForNoName) {
-    ASSERT_NE(g_windowMgr.MakeWindow(WID_NEWCHATWND), nullptr);
-    g_gameState.m_accountId = 1000;
-    actortest::InGameMode([&](CGameMode& mode) {
-        mode.GetNameCardHolder().SetName(7, "Ann#guild");
-        CGameActor monster;
-        monster.SetJob(1002);
-        const DWORD now = timeGetTime();
-        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 12, now, 1000});
-        monster.m_queuedMsgs.push_back(SQueuedMsg{8, 503, 5, now, 1000});
-        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 0, now, 1000}); // no value: no line
-        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 9, now, 1001}); // neither the player nor a party member
-        CGameActor player;
-        player.SetJob(4001);
-        player.m_queuedMsgs.push_back(SQueuedMsg{1000, 503, 30, now, 8});
-        monster.ProcessQueuedMessages();
-        player.ProcessQueuedMessages();
-    });
-    const std::vector<std::pair<std::string, DWORD>> expected{{"Ann hits you for 12", 0x00FFFFu},
-                                                              {"someone hits you for 5", 0x00FFFFu},
-                                                              {"you hit someone for 30", 0x00FFFFu}};
-    EXPECT_EQ(Lines(), expected);
 }
 
 TEST_F(GameActorTest, SmallPickingBoxesGrowToTheMinimumSize) {

@@ -60,7 +60,7 @@ protected:
         pc->m_id = id;
         SPcAppearance look;
         look.job = job;
-        pc->SetPcAppearance(look);
+        pc->SetPcAppearance(look, pc->m_effectState);
         mode.GetWorld()->objects.push_back(pc);
         mode.GetWorld()->actors.push_back(pc);
         return pc;
@@ -96,7 +96,7 @@ TEST_F(GrannyPcTest, EveryMeshHasACacheAndAJobOrEquipmentChangeKeepsTheModels) {
         look.job = 4008;
         look.weapon = 1201;
         look.accessory1 = 5;
-        pc->SetPcAppearance(look);
+        pc->SetPcAppearance(look, pc->m_effectState);
         EXPECT_EQ(pc->GetModel(), model);
         EXPECT_EQ(pc->m_weapon, 1201) << "stored, not drawn";
         EXPECT_EQ(pc->m_accessory[0], 5);

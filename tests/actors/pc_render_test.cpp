@@ -71,7 +71,7 @@ protected:
         look.accessory3 = kAccessory3;
         pc.m_id = 2000001;
         pc.SetSex(kSex);
-        pc.SetPcAppearance(look);
+        pc.SetPcAppearance(look, pc.m_effectState);
         pc.SetRobe(kRobe, 0);
         pc.m_pos = C3dVector{0.0f, 0.0f, 100.0f};
         pc.m_hasShadow = 0;

@@ -357,7 +357,7 @@ TEST(PcLook, TheNewerEntriesSkipWeaponAndShieldInCostumesAndPairTheHandsOfDualWi
     look.job = 1;
     look.weapon = 2;
     look.shieldItem = 2105;
-    old.SetPcAppearance(look);
+    old.SetPcAppearance(look, 0);
     EXPECT_EQ(old.calls, (std::vector<std::string>{"view 2 0", "shield 2105"})) << "the older records send the item";
 }
 

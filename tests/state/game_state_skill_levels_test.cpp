@@ -49,12 +49,15 @@ TEST_F(GameStateTest, UseLevelsAreKeptPerTableAndReadByRange) {
 }
 
 TEST_F(GameStateTest, EffectTablesAnswerMinusOneOutsideTheirRange) {
-    State().SetSkillEffects(5394, 11, 12);
-    State().SetSkillEffects(5395, 1, 1);
-    EXPECT_EQ(State().GetSkillUserEffect(5394), 11);
-    EXPECT_EQ(State().GetSkillHitEffect(5394), 12);
-    EXPECT_EQ(State().GetSkillUserEffect(0), -1) << "never set";
+    EXPECT_EQ(State().GetSkillHitEffect(42), -1) << "not filled yet";
+    State().InitSkillEffectTables();
+    EXPECT_EQ(State().GetSkillUserEffect(7), 16);
+    EXPECT_EQ(State().GetSkillHitEffect(7), 17);
+    EXPECT_EQ(State().GetSkillHitEffect(42), 10);
+    EXPECT_EQ(State().GetSkillHitEffect(171), 186);
+    EXPECT_EQ(State().GetSkillUserEffect(5394), -1) << "in range, listed nowhere";
     EXPECT_EQ(State().GetSkillUserEffect(5395), -1);
+    EXPECT_EQ(State().GetSkillHitEffect(5395), -1);
     EXPECT_EQ(State().GetSkillHitEffect(-1), -1);
 }
 

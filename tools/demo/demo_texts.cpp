@@ -157,6 +157,12 @@ const std::map<int, std::string>& Texts() {
         {3227, "Job experience %d"},
         {1615, " gained."},
         {1616, " lost."},
+        // The battle lines of the chat.
+        {1604, "someone"},
+        {1605, "%s hit you for %d damage."},
+        {1606, "%s was hit by %s for %d damage."},
+        {1607, "You hit %s for %d damage."},
+        {1608, "%s hit %s for %d damage."},
         // The friends and party list, its mini windows and friend options.
         {96, "Leave the party"},
         {97, "Expel"},

@@ -73,7 +73,7 @@ public:
         return player != nullptr ? player->GetGuildId() : 0;
     }
     void SendPlayerStatusEffectMsg(int message, std::intptr_t a, std::intptr_t b) override {
-        const CPlayer* player = m_mode.GetPlayer();
+        CPlayer* player = m_mode.GetPlayer();
         CTesEffect* effect = player != nullptr ? player->GetStatusEffect() : nullptr;
         if (effect != nullptr) {
             effect->HandleMsg(nullptr, message, a, b, 0, 0);

@@ -30,8 +30,7 @@ constexpr COLORREF kHuntTextColor = 0xFFFF;
 constexpr std::size_t kMonsterNameMax = 50;
 // The interface cycle state in which every window is hidden.
 constexpr int kAllHidden = 2;
-// The player's status effect and the message that refreshes it.
-constexpr int kPlayerStatusEffect = 164;
+// The message that refreshes the player's status effect.
 constexpr int kEffectPresetMsg = 44;
 // The mini-map's message that takes one quest mark.
 constexpr int kQuestMarkMsg = 474;
@@ -122,7 +121,7 @@ int CGameMode::NotifyOwnAttachment(int accountId) {
         return accountId;
     }
     CPlayer* player = m_world != nullptr ? m_world->player : nullptr;
-    CTesEffect* effect = player != nullptr ? player->FindEffect(kPlayerStatusEffect) : nullptr;
+    CTesEffect* effect = player != nullptr ? player->GetStatusEffect() : nullptr;
     return effect != nullptr ? effect->HandleMsg(nullptr, kEffectPresetMsg, 1, 0, 0, 0) : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/actor_name_card_holder.h"
+#include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/player_name_dictionary.h"
 #include "effects/skill/tes_effect.h"
@@ -11,6 +12,7 @@
 #include "packets/notices/notice_packets.h"
 #include "social_packet_fixture.h"
 #include "world/map_property_mgr.h"
+#include "ui/controls/ui_gage.h"
 #include "world/world.h"
 
 namespace {
@@ -283,6 +285,60 @@ TEST_F(NameRankingPackets, MemberMarksAndGauges) {
         EXPECT_EQ(log[0].a2, 20) << "ten of twenty: half full";
         EXPECT_EQ(log[1].a1, 500);
         EXPECT_EQ(log[1].a2, 900);
+    });
+}
+
+TEST_F(NameRankingPackets, AMonstersGaugeFollowsItAndAnswersTheMonsterHpSwitch) {
+    g_gameState.BuildChatCommands(); // as start-up does
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        auto* monster = new CNpc;
+        monster->m_id = static_cast<int>(kStrangerId);
+        monster->SetJob(1002);
+        mode.GetWorld()->objects.push_back(monster);
+        mode.GetWorld()->actors.push_back(monster);
+        Feed(mode, PacketBuilder(0x977).U32(kStrangerId).I32(500).I32(900).Build());
+        UIMonsterGage* gauge = monster->GetMonsterGage();
+        ASSERT_NE(gauge, nullptr);
+        const int x = gauge->GetX();
+        const int y = gauge->GetY();
+        // The camera drew the monster elsewhere: the gauge goes with it on the next step.
+        monster->m_screenX += 40;
+        monster->m_screenY += 10;
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(gauge->GetX(), x + 40);
+        EXPECT_EQ(gauge->GetY(), y + 10);
+        EXPECT_NE(gauge->GetShow(), 0);
+
+        auto type = [&](const char* line) {
+            int code = 0;
+            std::string parts[3];
+            g_gameState.ParseChatCommand(line, code, parts);
+            mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+        };
+        type("/monsterhp");
+        ASSERT_EQ(g_gameState.m_isShowMonsterHp, 0);
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(gauge->GetShow(), 0) << "switched off";
+        type("/monsterhp");
+        mode.GetWorld()->OnProcess();
+        EXPECT_NE(gauge->GetShow(), 0) << "switched on again";
+
+        // A cloaked monster hides its gauge; a dead one shows it empty.
+        Feed(mode, PacketBuilder(0x977).U32(kStrangerId).I32(300).I32(900).Build());
+        auto options = [&](std::uint32_t bits) {
+            Feed(mode, PacketBuilder(0x229).U32(kStrangerId).I16(0).I16(0).U32(bits).U8(0).Build());
+        };
+        options(1u << 2);
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(gauge->GetShow(), 0) << "option bit 2";
+        options(0);
+        Feed(mode, PacketBuilder(0x80).U32(kStrangerId).U8(1).Build()); // died
+        ASSERT_EQ(monster->m_state, ACTOR_DEAD);
+        monster->OnProcess(); // its own step: the world would take the body away at once
+        EXPECT_NE(gauge->GetShow(), 0);
+        EXPECT_EQ(gauge->m_value1, 0);
+        EXPECT_EQ(gauge->m_max1, 900);
     });
 }
 

@@ -166,11 +166,15 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         EXPECT_NE(monster->m_state, ACTOR_DEAD) << "its damage numbers come first";
         EXPECT_EQ(monster->m_dieAfterHits, 1);
         m_clock.Advance(100);
-        monster->ProcessPendingHits();
+        monster->OnProcess();
         EXPECT_NE(monster->m_state, ACTOR_DEAD) << "two numbers still to show";
         m_clock.Advance(100);
-        monster->ProcessPendingHits();
-        EXPECT_EQ(monster->m_state, ACTOR_DEAD) << "at most one number left";
+        monster->OnProcess();
+        EXPECT_NE(monster->m_state, ACTOR_DEAD) << "the last number still to show";
+        m_clock.Advance(100);
+        monster->OnProcess();
+        EXPECT_EQ(monster->m_state, ACTOR_DEAD) << "it falls with its last number";
+        EXPECT_EQ(monster->GetPendingHitCount(), 0);
 
         EXPECT_EQ(homun->m_state, ACTOR_DEAD);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);

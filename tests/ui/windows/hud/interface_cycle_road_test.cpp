@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "effects/skill/tes_effect.h"
 #include "navi_fixture.h"
+#include "net/tes_connection.h"
+#include "support/packet_builder.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ protected:
     void Press(int behaviour) {
         UseScript("function GetBehaviorOfHotKey(key, modifier) return " + std::to_string(behaviour) + " end");
         g_windowMgr.ProcessHotKey(4);
+    }
+    // The player's status icon effect when it has exactly one.
+    static CTesEffect* TheStatusIcons(const CPlayer& player) {
+        CTesEffect* found = nullptr;
+        for (CTesEffect* effect : player.GetEffects()) {
+            if (effect != nullptr && effect->m_effectId == kStatusIcons) {
+                if (found != nullptr) {
+                    return nullptr;
+                }
+                found = effect;
+            }
+        }
+        return found;
+    }
+    static void Feed(CGameMode& mode, std::vector<BYTE> bytes) {
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+        mode.DispatchPackets();
     }
     static int StatusIconEffects(const CPlayer& player) {
         int count = 0;
@@ -51,6 +71,23 @@ TEST_F(InterfaceCycleRoadTest, TheStatusIconsHideWithTheWindowsAndComeBackOnce) 
             ASSERT_EQ(g_windowMgr.GetInterfaceCycleState(), 1) << round;
             EXPECT_EQ(StatusIconEffects(*player), 1) << "back once, round " << round;
         }
+    });
+}
+
+TEST_F(InterfaceCycleRoadTest, TheArrowNoticeReachesTheStatusIconsThatCameBack) {
+    OnMap("alpha", 20, 20, [&](CGameMode& mode) {
+        CPlayer* player = mode.GetWorld()->player;
+        ASSERT_NE(player, nullptr);
+        Press(kHideInterface); // marks
+        Press(kHideInterface); // hides: the icons go
+        ASSERT_EQ(StatusIconEffects(*player), 0);
+        Press(kHideInterface); // shows: the icons come back
+        CTesEffect* icons = TheStatusIcons(*player);
+        ASSERT_NE(icons, nullptr);
+        icons->m_level = 7;
+        Feed(mode, testsupport::PacketBuilder(0x13C).I16(5).Build()); // arrows put on
+        EXPECT_EQ(icons->m_level, 0) << "the arrow notice tells the icons that came back";
+        EXPECT_EQ(player->GetStatusEffect(), icons);
     });
 }
 
