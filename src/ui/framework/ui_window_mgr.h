@@ -424,7 +424,8 @@ private:
     bool HotKeyAction(int behaviour);
     void ToggleWindow(int id);
     void ToggleChatWindow();
-    void CycleStepHide(bool spareBalloonsOnly);
+    bool IsCycleSpared(const UIWindow* window, bool withAchievement) const;
+    void CycleStepHide();
     void SendToFirstOf(std::initializer_list<int> ids, int message, bool withFocus);
     UIWindow* MakeMiniPartyWindow(const SPartyMemberRecord& record, int slot);
     void CollectSnapOffset(UIWindow* window, int& dx, int& dy, int againstAll) const;

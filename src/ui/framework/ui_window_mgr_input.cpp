@@ -937,12 +937,26 @@ void UIWindowMgr::SendEmotionKey(int behaviour) {
     }
 }
 
-// The windows the game mode keeps of its own (two balloons and an overlay) are spared.
-void UIWindowMgr::CycleStepHide(bool spareBalloons) {
+// The windows the game mode keeps for itself stay as they are while the interface cycles:
+// its two notice balloons always, its achievement balloon too when the windows come back,
+// and the mode's tooltip balloon, which follows the mouse and goes on its own. Counted as
+// open windows, they would hold the windows back until they expire.
+bool UIWindowMgr::IsCycleSpared(const UIWindow* window, bool withAchievement) const {
     const CMode* mode = g_modeMgr.GetCurMode();
+    if (mode != nullptr && window == static_cast<const UIWindow*>(mode->m_balloon)) {
+        return true;
+    }
+    const CGameMode* game = dynamic_cast<const CGameMode*>(mode);
+    if (game == nullptr || window == nullptr) {
+        return false;
+    }
+    return window == game->m_timedWindowA || window == game->m_timedWindowB ||
+           (withAchievement && window == game->m_achBalloon);
+}
+
+void UIWindowMgr::CycleStepHide() {
     for (UIWindow* window : m_windowList) {
-        const bool balloon = mode != nullptr && window == static_cast<const UIWindow*>(mode->m_balloon);
-        if (!balloon || !spareBalloons) {
+        if (!IsCycleSpared(window, false)) {
             window->SetShow(0);
         }
     }
@@ -956,10 +970,6 @@ void UIWindowMgr::CycleInterface() {
         }
     };
     CGameMode* game = GameMode();
-    const CMode* mode = g_modeMgr.GetCurMode();
-    auto isModeWindow = [mode](const UIWindow* window) {
-        return mode != nullptr && window == static_cast<const UIWindow*>(mode->m_balloon);
-    };
     switch (m_cycleState) {
     case 0:
         basicCycle();
@@ -991,7 +1001,7 @@ void UIWindowMgr::CycleInterface() {
             basicCycle();
             break;
         }
-        CycleStepHide(true);
+        CycleStepHide();
         DeleteWindow(WID_MINIMAPZOOMWND);
         // The status icons go with the windows: every copy (the player's own and the zoom
         // window's) is taken away, one removal each.
@@ -1012,7 +1022,7 @@ void UIWindowMgr::CycleInterface() {
         bool any = false;
         const std::vector<UIWindow*> windows = m_windowList;
         for (UIWindow* window : windows) {
-            if (!IsWindowOpen(window) || window->GetShow() == 0 || isModeWindow(window)) {
+            if (!IsWindowOpen(window) || window->GetShow() == 0 || IsCycleSpared(window, true)) {
                 continue;
             }
             any = true;

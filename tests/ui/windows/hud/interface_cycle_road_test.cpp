@@ -11,6 +11,7 @@
 #include "navi_fixture.h"
 #include "net/tes_connection.h"
 #include "support/packet_builder.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 
 namespace {
 
@@ -88,6 +89,32 @@ TEST_F(InterfaceCycleRoadTest, TheArrowNoticeReachesTheStatusIconsThatCameBack) 
         Feed(mode, testsupport::PacketBuilder(0x13C).I16(5).Build()); // arrows put on
         EXPECT_EQ(icons->m_level, 0) << "the arrow notice tells the icons that came back";
         EXPECT_EQ(player->GetStatusEffect(), icons);
+    });
+}
+
+// A server announcement shows its balloon in the middle of the screen. Hiding the windows
+// leaves it in sight, and it does not keep them hidden when the player brings them back.
+TEST_F(InterfaceCycleRoadTest, AnAnnouncementBalloonStaysInSightWhileTheWindowsHideAndReturn) {
+    OnMap("alpha", 20, 20, [&](CGameMode& mode) {
+        UIWindow* basic = g_windowMgr.GetWindow(WID_BASICINFOWND);
+        ASSERT_NE(basic, nullptr);
+        Press(kHideInterface); // marks the windows shown now
+        std::vector<BYTE> announcement = testsupport::PacketBuilder(0x9A, true).Text("Maintenance soon").Build();
+        GetConnection().Unreceive(static_cast<int>(announcement.size()), announcement.data());
+        mode.DispatchPackets();
+        const UITransBalloonText* balloon = mode.m_timedWindowB;
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_EQ(balloon->GetShow(), 1);
+
+        Press(kHideInterface);
+        ASSERT_EQ(g_windowMgr.GetInterfaceCycleState(), 2);
+        EXPECT_EQ(basic->GetShow(), 0);
+        EXPECT_EQ(balloon->GetShow(), 1) << "the announcement stays in sight";
+
+        Press(kHideInterface);
+        EXPECT_EQ(g_windowMgr.GetInterfaceCycleState(), 1) << "the balloon does not hold the windows back";
+        EXPECT_EQ(basic->GetShow(), 1);
+        EXPECT_EQ(balloon->GetShow(), 1);
     });
 }
 
