@@ -241,9 +241,6 @@ public:
     // Small services.
     void SendKeepAlive(bool force);
     void RebuildWorldObjects();
-    // The same-map rebuild under the other name its callers know it by.
-    void ReenterSameMap() { RebuildWorldObjects(); }
-    void SetUpForMap() { ResetForMap(); }
     void AddMsgEffect(CGameObject* effect);
     // False (the id refused) once kMaxPendingIds wait.
     bool AddPendingId(std::uint32_t id);

@@ -94,8 +94,8 @@ void OnMapChange(CGameMode& mode, CPacketReader& packet, int) {
     } else {
         mode.m_startCellX = g_gameState.m_startCellX;
         mode.m_startCellY = g_gameState.m_startCellY;
-        mode.ReenterSameMap();
-        mode.SetUpForMap();
+        mode.RebuildWorldObjects();
+        mode.ResetForMap();
         mode.FadeOut(0);
     }
     DropMapBoundStatus();
