@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "actor_msg_fixture.h"
 #include "actors/player.h"
 #include "modes/game/game_mode.h"
@@ -94,12 +96,22 @@ TEST_F(ActorWindowsTest, TitlesHangOverTheActorUntilTheirHideMessage) {
         UIMerchantShopTitle* shop = seller->GetShopTitle();
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->GetOwnerId(), 93u);
-        EXPECT_FALSE(shop->IsBuyingStore());
         seller->SendMsg(nullptr, AM_SHOW_SHOP_TITLE, reinterpret_cast<std::intptr_t>("sold out"), 0, 0, 0);
         EXPECT_EQ(seller->GetShopTitle(), shop) << "kept until its hide message";
         seller->SendMsg(nullptr, AM_SHOW_BUYING_TITLE, reinterpret_cast<std::intptr_t>("buying"), 0, 0, 0);
         ASSERT_NE(seller->GetBuyingTitle(), nullptr);
-        EXPECT_TRUE(seller->GetBuyingTitle()->IsBuyingStore());
+        // A double click visits the kind of shop the sign stands for.
+        actortest::ModeMessages().clear();
+        shop->OnLBtnDblClk(1, 1);
+        seller->GetBuyingTitle()->OnLBtnDblClk(1, 1);
+        std::vector<int> visits;
+        for (const actortest::ModeMsg& sent : actortest::ModeMessages()) {
+            if (sent.message == MM_VISIT_VENDING_SHOP || sent.message == MM_VISIT_BUYING_STORE) {
+                visits.push_back(sent.message);
+                EXPECT_EQ(sent.a, 93);
+            }
+        }
+        EXPECT_EQ(visits, (std::vector<int>{MM_VISIT_VENDING_SHOP, MM_VISIT_BUYING_STORE}));
 
         SChatRoomRecord room;
         room.title = "tea";

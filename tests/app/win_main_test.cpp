@@ -56,6 +56,7 @@
 #include "platform/winsock/winsock.h"
 #include "sprites/ui_resource_mgr.h"
 #include "state/game_state.h"
+#include "sprite_writer.h"
 #include "support/client_env.h"
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
@@ -63,9 +64,9 @@
 #include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/zip_fixture.h"
-#include "ui/controls/actor_overlay_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
+#include "ui/controls/ui_emblem_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/skin_mgr.h"
@@ -158,6 +159,7 @@
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
+#include "world/world_overlay_link.h"
 
 namespace {
 
@@ -309,6 +311,13 @@ bool CrashHandlerInstalled() {
     return true;
 }
 
+// Whether start-up registered the class: the factory makes it as itself, not as a
+// placeholder (only constructed, so no picture is looked for).
+bool IsRegistered(const char* className) {
+    std::unique_ptr<UIWindow> window(MakeWindowOfClass(className, 0));
+    return window != nullptr && dynamic_cast<UIPlaceholderWnd*>(window.get()) == nullptr;
+}
+
 // Runs a script through the Lua host's functions.
 void RunScript() {
     CLuaHost host;
@@ -337,7 +346,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
     // The map window is not made here: without a character its head sprite is missing.
-    g_loop.mapWindowsRegistered = IsWindowClassRegistered("UIMiniMapWnd") &&
+    g_loop.mapWindowsRegistered = IsRegistered("UIMiniMapWnd") &&
                                   dynamic_cast<UIEditctrlWnd*>(g_windowMgr.MakeWindow(WID_EDITCTRLWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_EDITCTRLWND);
     g_loop.imeWindowsRegistered =
@@ -348,7 +357,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(WID_LOGINWND)) != nullptr &&
         dynamic_cast<UISelectServerWnd*>(g_windowMgr.MakeWindow(WID_SELECTSERVERWND)) != nullptr &&
         dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(WID_MAKECHARWND)) != nullptr &&
-        IsWindowClassRegistered("UINewMakeCharWnd") &&
+        IsRegistered("UINewMakeCharWnd") &&
         dynamic_cast<UINoticeWnd*>(g_windowMgr.MakeWindow(WID_NOTICEWND)) != nullptr &&
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
@@ -363,13 +372,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
           // The player-shop windows.
           "UIMerchantShopMakeWnd", "UIMerchantMirrorItemWnd", "UIMerchantItemShopWnd", "UIMerchantItemPurchaseWnd",
           "UIMerchantItemMyShopWnd", "UIMerchantItemLogWnd"}) {
-        g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
+        g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsRegistered(name);
     }
     g_loop.craftWindowsRegistered =
         dynamic_cast<UIItemRepairWnd*>(g_windowMgr.MakeWindow(WID_ITEMREPAIRWND)) != nullptr &&
         dynamic_cast<UIMakeTargetResultWnd*>(g_windowMgr.MakeWindow(WID_MAKETARGETRESULTWND)) != nullptr;
     for (const char* name : {"UIRefiningWnd", "UIMakeTargetListWnd", "UIWeaponRefineWnd", "UIMakeTargetProcessWnd"}) {
-        g_loop.craftWindowsRegistered = g_loop.craftWindowsRegistered && IsWindowClassRegistered(name);
+        g_loop.craftWindowsRegistered = g_loop.craftWindowsRegistered && IsRegistered(name);
     }
     g_loop.questSkillPreviewWindowsRegistered =
         dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUESTWND)) != nullptr &&
@@ -394,7 +403,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UINpcEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCEDITDIALOGWND)) != nullptr &&
         dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
         // Made, the book would look for its button sprites, which this game folder lacks.
-        IsWindowClassRegistered("UIBookWnd");
+        IsRegistered("UIBookWnd");
     g_loop.statusTradeWindowsRegistered =
         dynamic_cast<UIStatusWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND)) != nullptr &&
         dynamic_cast<UIExchangeWnd*>(g_windowMgr.MakeWindow(WID_EXCHANGEWND)) != nullptr &&
@@ -407,8 +416,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISelectCartWnd*>(g_windowMgr.MakeWindow(WID_SELECTCARTWND)) != nullptr &&
         dynamic_cast<UIItemParamChangeDisplayWnd*>(g_windowMgr.MakeWindow(WID_ITEMPARAMCHANGEDISPLAYWND)) != nullptr &&
         // Made, the item cards would look for their book button sprites, which this game folder lacks.
-        IsWindowClassRegistered("UIItemCollectionWnd") && IsWindowClassRegistered("UICombinedCardItemCollectionWnd") &&
-        IsWindowClassRegistered("UICardItemIllustWnd") && IsWindowClassRegistered("UIPetTamingDeceiveWnd");
+        IsRegistered("UIItemCollectionWnd") && IsRegistered("UICombinedCardItemCollectionWnd") &&
+        IsRegistered("UICardItemIllustWnd") && IsRegistered("UIPetTamingDeceiveWnd");
     g_loop.noticeAndServiceWindowsRegistered =
         dynamic_cast<UINotifyLevelUpWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYLEVELUPWND)) != nullptr &&
         dynamic_cast<UINotifyJobLevelUpWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYJOBLEVELUPWND)) != nullptr &&
@@ -459,7 +468,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_windowMgr.DeleteWindow(WID_EMOTIONWND);
     g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
     g_loop.questWindowsRegistered =
-        IsWindowClassRegistered("UINewQuestWnd") && IsWindowClassRegistered("UIQuestDisplay");
+        IsRegistered("UINewQuestWnd") && IsRegistered("UIQuestDisplay");
     g_loop.mailWindowsRegistered =
         dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND)) != nullptr &&
         dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND)) != nullptr &&
@@ -515,8 +524,6 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.forbiddenWords = g_forbiddenWordFilter.GetWords();
     g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
     g_loop.gameStateHost = g_gameState.m_luaState;
-    g_loop.worldMapRegistered = IsWindowClassRegistered("UITsMapWnd");
-    g_loop.navigationRegistered = IsWindowClassRegistered("UINavigationV4Wnd");
     g_loop.worldViewWorlds = g_worldViewData.GetWorldCount();
     g_loop.worldMapFunctions = g_gameState.m_luaState != nullptr &&
                                g_gameState.m_luaState->IsGlobalFunction("AddItmeTokestaServiceMapList") &&
@@ -525,6 +532,9 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.jobName = g_gameState.GetJobNameString(1002);
     g_loop.baseLevel = g_gameState.m_externalSettings.baseLevel;
     g_loop.canDragWnd = g_gameState.m_canDragWnd;
+    // Made after the reading above: a world map window that goes empties the service table.
+    g_loop.worldMapRegistered = IsRegistered("UITsMapWnd");
+    g_loop.navigationRegistered = IsRegistered("UINavigationV4Wnd");
     g_loop.hudWindowsRegistered =
         dynamic_cast<UIBattleMsgOptionWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND)) != nullptr &&
         dynamic_cast<UISubChatMiniWnd*>(g_windowMgr.MakeWindow(WID_SUBCHATMINIWND)) != nullptr;
@@ -545,8 +555,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
             std::unique_ptr<UIWindow> window(MakeWindowOfClass(name, 0));
             made = made && window != nullptr && dynamic_cast<UIPlaceholderWnd*>(window.get()) == nullptr;
         }
-        // Made, the slot machine would look for its sprite, which this game folder lacks.
-        made = made && IsWindowClassRegistered("CUICollectionSystemWnd");
+        // Constructed, the collection window looks for the slot machine's sprite.
+        made = made && IsRegistered("CUICollectionSystemWnd");
         std::unique_ptr<UIWindow> bar(MakeWindowOfClass("UIButtonsOfBasicWnd", 0));
         g_loop.hudWindowsRegistered =
             g_loop.hudWindowsRegistered && made && dynamic_cast<UIButtonsOfBasicWnd*>(bar.get()) != nullptr;
@@ -636,11 +646,18 @@ public:
             g_loop.nearModels = GetWorld()->models.size();
             GetWorld()->mapKindFlag2 = 1;
         }
-        if (UIActorOverlayLink* link = GetActorOverlayLink()) {
-            ActorScreenPlace place;
-            g_loop.overlayFindsPlayer = link->FindActorPlace(g_gameState.m_accountId, true, place);
-            g_loop.overlaySeesEmblemFlag = link->GetMapKindFlag(1);
+        if (CPlayer* player = GetPlayer()) {
+            // The marker over the player's own id finds the world's player where it stands,
+            // through the link start-up installed.
+            player->m_screenX = 300;
+            player->m_screenY = 200;
+            player->m_screenScale = 1.0f;
+            UIWordDisplayWnd marker;
+            marker.SendMsg(nullptr, UIM_BINDRECTINFO, g_gameState.m_accountId, 0, 0, 0);
+            marker.OnProcess();
+            g_loop.overlayFindsPlayer = marker.GetLastX() == 300 && marker.GetLastY() == 200;
         }
+        g_loop.overlaySeesEmblemFlag = g_worldOverlayLink.GetMapKindFlag(1);
         if (CPlayer* player = GetPlayer()) {
             for (const auto& effect : player->GetEffects()) {
                 g_loop.playerEffects.push_back(effect->m_effectId);
@@ -909,14 +926,15 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     m_env.WriteData("msgStringTable.txt", "zero#\r\none#\r\nthe third text#\r\n");
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
-    ASSERT_EQ(g_loop.modeMessages.size(), 2u);
+    ASSERT_EQ(g_loop.modeMessages.size(), 3u);
     const auto& messages = g_loop.modeMessages;
     EXPECT_NE(std::find(messages.begin(), messages.end(), std::pair<int, std::intptr_t>{31, 3}), messages.end())
         << "the emotion message";
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                             [](const auto& message) { return message.first == LM_GET_MAKECHAR_PARAMS; }),
-              1)
-        << "the character-making window the main loop opened asked the current mode for its parameters";
+              2)
+        << "the character-making windows the main loop made (the old one opened, the new one to see its class "
+           "registered) asked the current mode for their parameters";
 }
 
 TEST_F(Startup, TheSavedChatTabsReachTheGameStateThroughTheTabScriptsAndTheHudClassesAreRegistered) {
@@ -1044,6 +1062,17 @@ TEST_F(Startup, TheGameStateMakesItsManagersAndLoadsItsTablesBeforeTheMainLoopAn
     m_env.WriteData("manner.txt", "Dragon#\r\n");
     m_env.WriteFile("System/Towninfo.lub", testsupport::kAcceptAll);
     m_env.WriteFile("System/monster_size_effect_new.lub", testsupport::kAcceptAll);
+    // The slot machine's pictures, which the collection window looks for when it is made.
+    CSprWriter slotMachine;
+    slotMachine.AddPaletteImage(8, 8, std::vector<BYTE>(64, 1));
+    m_env.WriteData("sprite\\collection_slotmachine.spr", slotMachine.Write());
+    CActWriterFile slotMachineActions;
+    for (int action = 0; action < 2; ++action) {
+        CActWriterMotion motion;
+        motion.clips.push_back(CActWriterClip{});
+        slotMachineActions.actions.push_back({motion});
+    }
+    m_env.WriteData("sprite\\collection_slotmachine.act", WriteAct(slotMachineActions));
     EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
     ASSERT_TRUE(g_loop.ran);

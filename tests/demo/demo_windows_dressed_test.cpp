@@ -19,6 +19,7 @@
 
 #include "gallery_sheet.h"
 #include "support/golden_image.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_factory_rows.h"
 
 namespace demotest {
@@ -34,11 +35,10 @@ std::string ReadText(const std::string& path) {
 }
 
 std::size_t WindowsWithClasses() {
-    std::size_t count = 0;
-    const WindowRow* rows = GetWindowRows(&count);
     std::size_t withClass = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        withClass += rows[i].className != nullptr ? 1 : 0;
+    for (int id = 0; id <= kMaxWindowId; ++id) {
+        const WindowRow* row = FindWindowRow(id);
+        withClass += row != nullptr && row->className != nullptr ? 1 : 0;
     }
     return withClass;
 }

@@ -13,6 +13,7 @@
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/font_object.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_text_state.h"
 #include "support/font_face_info.h"
 
 namespace {
@@ -64,10 +65,16 @@ protected:
         return size.cx;
     }
 
+    // Where each UTF-16 unit lies on the line as TextOutW lays it out in the DC's font and
+    // reading order.
     static std::vector<platform::gdi::CharExtent> Extents(HDC dc, const std::u16string& text) {
-        std::vector<platform::gdi::CharExtent> extents;
-        EXPECT_TRUE(platform::gdi::GetTextCharExtents(dc, text.data(), static_cast<int>(text.size()), &extents));
-        return extents;
+        platform::gdi::FontObject* font = platform::gdi::FontFromHandle(GetCurrentFont(dc));
+        EXPECT_NE(font, nullptr);
+        if (font == nullptr) {
+            return {};
+        }
+        const bool rightToLeft = (GetTextAlign(dc) & TA_RTLREADING) != 0;
+        return font->GetLayout(text.data(), static_cast<int>(text.size()), rightToLeft).extents;
     }
 
     // Draws the text at (x, 4) in black, without background.

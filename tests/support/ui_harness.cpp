@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "foundation/res_mgr.h"
 #include "graphics/dc.h"
 #include "graphics/dc_bitmap.h"
@@ -56,6 +57,12 @@ void UITest::TearDown() {
     SetReplayUILink(ReplayUILink());
     CResMgr::DestroyInstance();
     platform::SetMillisecondClock(nullptr);
+}
+
+void UITest::RestMouseOn(int x, int y) {
+    g_mouse.SetRawPosition(x, y);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
 }
 
 DWORD UITest::PixelAt(const UIWindow& window, int x, int y) {

@@ -93,6 +93,9 @@ protected:
     void Advance(DWORD ms) { s_now += ms; }
     DWORD Now() const { return s_now; }
 
+    // The mouse moved to the screen point (x, y) without a button, and the manager's input
+    // pass run: the window under it becomes the hover window.
+    static void RestMouseOn(int x, int y);
     // The pixel (0xAARRGGBB) of a window's back surface; 0 outside it or without one.
     static DWORD PixelAt(const UIWindow& window, int x, int y);
     // The number of pixels of a surface that are not the colour key.

@@ -454,14 +454,13 @@ bool DrawEveryWindow(const std::string& folder, int screenWidth, int screenHeigh
     CRenderer fallback;
     CRenderer* deviceRenderer = device ? g_3dDevice.CreateRenderer() : nullptr;
     CRenderer& renderer = deviceRenderer != nullptr ? *deviceRenderer : fallback;
-    std::size_t count = 0;
-    const WindowRow* rows = GetWindowRows(&count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (rows[i].className == nullptr) {
+    for (int id = 0; id <= kMaxWindowId; ++id) {
+        const WindowRow* row = FindWindowRow(id);
+        if (row == nullptr || row->className == nullptr) {
             continue;
         }
         PrepareWorld(renderer, screenWidth, screenHeight);
-        shots->push_back(DrawWindow(rows[i], renderer));
+        shots->push_back(DrawWindow(*row, renderer));
     }
     g_windowMgr.Reset();
     g_renderer = nullptr;

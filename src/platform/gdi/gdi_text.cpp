@@ -220,15 +220,3 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     metrics->tmCharSet = logFont.lfCharSet;
     return TRUE;
 }
-
-bool platform::gdi::GetTextCharExtents(HDC dc, LPCWSTR text, int length, std::vector<CharExtent>* extents) {
-    FontObject* font = SelectedFont(dc);
-    if (font == nullptr || extents == nullptr || length < 0 || (text == nullptr && length > 0)) {
-        return false;
-    }
-    extents->clear();
-    if (length > 0) {
-        *extents = LayOut(dc, font, text, length).extents;
-    }
-    return true;
-}

@@ -5,8 +5,6 @@
 // place, Thai marks on their consonants); measuring and drawing share one layout.
 #pragma once
 
-#include <vector>
-
 #include "platform/gdi/gdi_font.h"
 #include "platform/gdi/text_layout.h"
 
@@ -20,11 +18,3 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
 // A, B, C widths of the characters first to last (inclusive).
 BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
-
-namespace platform::gdi {
-
-// Where each UTF-16 unit of the text lies when TextOutW draws it at x = 0 in the DC's
-// font and reading order: for carets and selections.
-bool GetTextCharExtents(HDC dc, LPCWSTR text, int length, std::vector<CharExtent>* extents);
-
-} // namespace platform::gdi

@@ -25,4 +25,3 @@ public:
 };
 
 void SetActorOverlayLink(UIActorOverlayLink* link);
-UIActorOverlayLink* GetActorOverlayLink();

@@ -81,7 +81,6 @@ public:
                 std::intptr_t d) override;
 
     std::uint32_t GetOwnerId() const { return m_ownerId; }
-    bool IsBuyingStore() const { return m_buying != 0; }
 
 private:
     void VisitShop();

@@ -23,8 +23,6 @@ UIActorOverlayLink* g_link = nullptr;
 
 void SetActorOverlayLink(UIActorOverlayLink* link) { g_link = link; }
 
-UIActorOverlayLink* GetActorOverlayLink() { return g_link; }
-
 UIActorOverlayWnd::UIActorOverlayWnd() { Create(kSide, kSide); }
 
 UIActorOverlayWnd::~UIActorOverlayWnd() = default;

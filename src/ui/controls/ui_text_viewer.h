@@ -36,7 +36,7 @@ public:
     static int GetVisibleLength(const std::string& text);
 
     const std::vector<UITextButton*>& GetLinkButtons() const { return m_linkButtons; }
-    bool IsPlainText() const { return m_plainText != 0; }
+    bool IsPlainText() const { return m_plainText; }
 
     BYTE m_plainText = 0;
     DWORD m_backColor = 0;

@@ -34,7 +34,6 @@ public:
     void SetNode(void* node) { m_node = node; }
     void* GetNode() const { return m_node; }
     const std::string& GetText() const { return m_text; }
-    bool IsHighlighted() const { return m_highlightBox != 0; }
     bool IsDropHighlighted() const { return m_highlightText != 0; }
 
     BYTE m_framed = 0;

@@ -159,8 +159,6 @@ UIFrameWnd::~UIFrameWnd() {
 
 bool UIFrameWnd::IsFrameWnd() { return true; }
 
-int UIFrameWnd::GetDragWindowId() { return g_dragWindowId; }
-
 void UIFrameWnd::ResetDragWindowId() { g_dragWindowId = -1; }
 
 bool UIFrameWnd::HoldsCapture() const { return g_windowMgr.GetCapture() == this; }

@@ -54,8 +54,7 @@ public:
     int GetWindowKind() override;
 
     bool IsDragging() const { return m_dragging; }
-    // The id of the window being dragged, -1 when none.
-    static int GetDragWindowId();
+    // Forgets the window being dragged (the manager's reset).
     static void ResetDragWindowId();
 
     int GetDefaultCommand() const { return m_defaultCmdId; }

@@ -165,8 +165,6 @@ public:
                         int size, bool bold = false, bool italic = false);
     void TextOutOutlineCentered(int x, int y, const char* text, int width, int length, COLORREF colour,
                                 COLORREF outline, int fontKind, int size, bool bold = false);
-    void TextOutOutlineShifted(int x, int y, const char* text, int length, COLORREF colour, COLORREF outline,
-                               int fontKind, int size, bool bold = false);
     void TextOutOpaque(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour,
                        COLORREF background);
     void TextOutVertical(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour);

@@ -297,18 +297,6 @@ void UIWindow::TextOutOutlineCentered(int x, int y, const char* text, int width,
     TextOutOutline(shifted, y, text, length, colour, outline, fontKind, size, bold);
 }
 
-void UIWindow::TextOutOutlineShifted(int x, int y, const char* text, int length, COLORREF colour, COLORREF outline,
-                                     int fontKind, int size, bool bold) {
-    const int n = uitext::TextLength(text, length);
-    if (n == 0) {
-        return;
-    }
-    SIZE extent{};
-    GetTextExtent(extent, text, n, fontKind, size, bold);
-    const int left = x + extent.cy - extent.cx / 2;
-    PutTextOutline(left, y, text, n, colour, outline, fontKind, size, bold, false, false);
-}
-
 void UIWindow::TextOutOpaque(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour,
                              COLORREF background) {
     const int n = uitext::TextLength(text, length);

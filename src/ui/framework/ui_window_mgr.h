@@ -137,7 +137,6 @@ public:
     void FocusFirstSibling();
     void FocusNextSibling();
     UIWindow* GetHover() const { return m_hover; }
-    void SetHover(UIWindow* window) { m_hover = window; }
     // The open modal window; while it is set, deletes are refused and the mode loop
     // leaves sub-state changes waiting.
     UIWindow* GetModalWindow() const { return m_modal; }
@@ -265,7 +264,8 @@ public:
     void PollNavigationWindow();
     void DrawLoginBackground();
     // The login background: the ribbons' origin, the tape strip and what a drag moves.
-    POINT GetDecorationOrigin() const { return POINT{m_decorationX, m_decorationY}; }
+    int GetDecorationX() const { return m_decorationX; }
+    int GetDecorationY() const { return m_decorationY; }
     int GetTapeY() const { return m_tapeY; }
     int GetLoginGrabMode() const { return m_grabMode; }
 

@@ -21,8 +21,6 @@ void RegisterWindowClass(const char* className, WindowClassMaker maker) {
     }
 }
 
-bool IsWindowClassRegistered(const std::string& className) { return Classes().count(className) != 0; }
-
 UIWindow* MakeWindowOfClass(const char* className, int argument) {
     const std::string name = className != nullptr ? className : "";
     auto found = Classes().find(name);

@@ -11,7 +11,6 @@ class UIWindow;
 using WindowClassMaker = UIWindow* (*)(int argument);
 
 void RegisterWindowClass(const char* className, WindowClassMaker maker);
-bool IsWindowClassRegistered(const std::string& className);
 // A new window of the class: the registered one, else a placeholder.
 UIWindow* MakeWindowOfClass(const char* className, int argument);
 // Forgets every registration (tests).

@@ -660,13 +660,6 @@ const WindowRow* FindWindowRow(int id) {
     return found != std::end(kRows) && found->id == id ? found : nullptr;
 }
 
-const WindowRow* GetWindowRows(std::size_t* count) {
-    if (count != nullptr) {
-        *count = std::size(kRows);
-    }
-    return kRows;
-}
-
 int DedicatedPointerSlot(int id) {
     if (id == 207) {
         return 53;

@@ -211,8 +211,6 @@ struct WindowRow {
 
 // The row of an id, or null for an id that makes no window.
 const WindowRow* FindWindowRow(int id);
-// Every row, in id order.
-const WindowRow* GetWindowRows(std::size_t* count);
 // The slot of the manager's dedicated pointers that an id uses (207 shares 53's), or -1
 // for an id without one.
 int DedicatedPointerSlot(int id);

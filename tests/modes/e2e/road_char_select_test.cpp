@@ -109,7 +109,7 @@ TEST_F(CharSelectRoad, ACharacterIsMadeReservedForDeletionAndAnotherRenamed) {
             const CHARACTER_INFO* reserved = UINewSelectCharWnd::FindChar(0);
             ASSERT_NE(reserved, nullptr) << Trace();
             EXPECT_GT(reserved->deleteTime, static_cast<std::int64_t>(std::time(nullptr)));
-            EXPECT_EQ(select->GetView(0).action, UINewSelectCharWnd::kDeletedAction);
+            EXPECT_EQ(select->GetViews()[0].action, UINewSelectCharWnd::kDeletedAction);
             // Renaming the second character through its slot services menu.
             selectchartest::Marker(*select, 1)->OnRBtnDown(5, 5);
             ASSERT_EQ(mode.GetCharMenuCodes(), std::vector<int>{UINewSelectCharWnd::kMenuRename}) << Trace();

@@ -104,11 +104,11 @@ TEST_F(ViewedEquipPackets, TheDispatchedListMakesTheViewedEquipmentWindowThatDra
     EXPECT_EQ(window->GetMode(), 1);
     EXPECT_EQ(window->GetHeight(), 167);
     g_windowMgr.RenderWindows();
-    EXPECT_EQ(window->GetLook(UIEquipWnd::kJob), 4010);
-    EXPECT_EQ(window->GetLook(UIEquipWnd::kHeadStyle), 7);
-    EXPECT_EQ(window->GetLook(UIEquipWnd::kSex), 1);
-    EXPECT_EQ(window->GetLook(UIEquipWnd::kBodyPalette), 6);
-    EXPECT_EQ(window->GetLook(UIEquipWnd::kHeadPalette), 5);
+    EXPECT_EQ(window->GetLook()[UIEquipWnd::kJob], 4010);
+    EXPECT_EQ(window->GetLook()[UIEquipWnd::kHeadStyle], 7);
+    EXPECT_EQ(window->GetLook()[UIEquipWnd::kSex], 1);
+    EXPECT_EQ(window->GetLook()[UIEquipWnd::kBodyPalette], 6);
+    EXPECT_EQ(window->GetLook()[UIEquipWnd::kHeadPalette], 5);
     EXPECT_EQ(window->HitTestSlot(10, UIEquipWnd::kTopOffset + 20).index, 5) << "the viewed upper head gear";
     g_windowMgr.DeleteWindow(WID_EQUIPWND2);
     g_windowMgr.ProcessInput();

@@ -332,12 +332,16 @@ TEST_F(TreeButtonTest, AReleaseOverAnotherLabelIsADropAndThePressedLabelKeepsIts
 
 TEST_F(TreeButtonTest, LeavingALabelClearsItsHighlightsAndTheCursorStaysAnArrow) {
     UITVTextButton* label = MakeLabel("Guild", 3);
+    label->m_framed = 1;
+    label->m_frameColor = kRedWord;
     label->SetHighlight(true);
     label->SetDropHighlight(true, 0x0000FF);
     label->OnMouseMove(1, 1);
-    EXPECT_TRUE(label->IsHighlighted()) << "entering keeps them";
+    Redraw(*label);
+    EXPECT_EQ(PixelAt(*label, 5, 0), kRedPixel) << "entering keeps the highlight box";
     label->OnMouseMove(200, 1);
-    EXPECT_FALSE(label->IsHighlighted());
+    Redraw(*label);
+    EXPECT_FALSE(Has(*label, kRedPixel)) << "leaving clears the highlight box";
     EXPECT_FALSE(label->IsDropHighlighted());
     InMode([&](FakeMode& mode) {
         mode.SetCursor(2);

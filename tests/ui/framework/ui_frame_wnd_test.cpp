@@ -46,6 +46,14 @@ protected:
         g_windowMgr.AddWindow(window);
         return window;
     }
+    // Puts another id first for Escape, presses the window and answers whether the press
+    // put the window's id first again: a press on the window whose drag is in progress does not.
+    static bool PressCountsAsNew(UIFrameWnd* window, int x, int y) {
+        g_windowMgr.TouchWindowId(kOtherId);
+        window->OnLBtnDown(x, y);
+        return g_windowMgr.GetEscapeOrder().front() == window->GetId();
+    }
+    static constexpr int kOtherId = 400;
 };
 
 TEST_F(FrameWndTest, EnterAndEscapeBecomeTheDefaultAndCancelCommands) {
@@ -85,8 +93,8 @@ TEST_F(FrameWndTest, DraggingMovesTheWindowHalfTransparentAndOpaqueAgainAfterwar
     window->OnLBtnDown(10, 10);
     EXPECT_EQ(g_windowMgr.GetCapture(), window);
     EXPECT_EQ(window->GetTargetAlpha(), 128u);
-    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), 77);
     EXPECT_EQ(g_windowMgr.GetEscapeOrder().front(), 77) << "a pressed window comes first for Escape";
+    EXPECT_FALSE(PressCountsAsNew(window, 10, 10)) << "its drag is in progress";
     window->OnMouseMove(40, 10);
     EXPECT_EQ(window->GetX(), 230);
     EXPECT_EQ(window->GetY(), 150);
@@ -96,7 +104,8 @@ TEST_F(FrameWndTest, DraggingMovesTheWindowHalfTransparentAndOpaqueAgainAfterwar
     window->OnLBtnUp(10, 25);
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
     EXPECT_EQ(window->GetTargetAlpha(), 255u);
-    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), -1);
+    EXPECT_TRUE(PressCountsAsNew(window, 10, 25)) << "its drag ended";
+    window->OnLBtnUp(10, 25);
 }
 
 TEST_F(FrameWndTest, MovesNeedTheCaptureAndSnapToTheScreenEdges) {
@@ -124,7 +133,6 @@ TEST_F(FrameWndTest, AWindowLosingTheCaptureMidDragStaysHalfTransparentUntilItsN
     RecordingFrame* thief = Listed(78);
     g_windowMgr.SetCapture(thief);
     EXPECT_EQ(window->GetTargetAlpha(), 128u) << "the window is not told";
-    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), 77);
     window->OnMouseMove(40, 5);
     window->OnLBtnUp(40, 5);
     EXPECT_EQ(window->GetX(), 200) << "without the capture the window neither moves";
@@ -132,17 +140,18 @@ TEST_F(FrameWndTest, AWindowLosingTheCaptureMidDragStaysHalfTransparentUntilItsN
     EXPECT_EQ(g_windowMgr.GetCapture(), thief);
 
     g_windowMgr.ReleaseCapture();
-    window->OnLBtnDown(5, 5);
+    EXPECT_FALSE(PressCountsAsNew(window, 5, 5)) << "its drag is still in progress";
     window->OnLBtnUp(5, 5);
     EXPECT_EQ(window->GetTargetAlpha(), 255u) << "the next press and release on it";
-    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), -1);
+    EXPECT_TRUE(PressCountsAsNew(window, 5, 5)) << "its drag ended";
+    window->OnLBtnUp(5, 5);
 
-    thief->OnLBtnDown(5, 5);
-    ASSERT_EQ(UIFrameWnd::GetDragWindowId(), 78);
+    ASSERT_TRUE(PressCountsAsNew(thief, 5, 5));
+    ASSERT_FALSE(PressCountsAsNew(thief, 5, 5)) << "the thief's drag is in progress";
     g_windowMgr.DestroyWindowLater(thief);
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), -1) << "the dragged window went";
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_TRUE(PressCountsAsNew(Listed(78), 5, 5)) << "the dragged window went, and its drag with it";
 }
 
 TEST(FrameWndMoney, ColoursFollowTheAmount) {

@@ -254,7 +254,7 @@ TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
     auto* bar = dynamic_cast<UIShortCutWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
     ASSERT_NE(items, nullptr);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetSlot(0).id, 0u) << "no such item yet";
+    EXPECT_EQ(bar->GetSlots()[0].id, 0u) << "no such item yet";
     SItemRecord potion;
     potion.index = 2;
     potion.SetItemId(501);
@@ -265,7 +265,7 @@ TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
     g_windowMgr.NotifyItemsChanged();
     ASSERT_EQ(items->GetItemList().size(), 1u) << "the inventory rebuilt its list";
     EXPECT_EQ(items->GetItemList()[0].index, 2);
-    EXPECT_EQ(bar->GetSlot(0).id, 501u) << "the short-cut bar rebuilt its slots";
+    EXPECT_EQ(bar->GetSlots()[0].id, 501u) << "the short-cut bar rebuilt its slots";
 }
 
 TEST_F(FrameTest, TheCentreImageKeepsItsFirstSurfaceAndNeverOverrunsIt) {
@@ -287,7 +287,7 @@ TEST_F(FrameTest, TheCentreImageKeepsItsFirstSurfaceAndNeverOverrunsIt) {
 
 TEST_F(FrameTest, TheLoginBackgroundDragsItsRibbonsAndKeepsTheTapeOnScreen) {
     // 640 x 480: q = 160, t = 160; the ribbons' grab area starts at 0.1 q + x and 0.3 t + y.
-    const POINT start = g_windowMgr.GetDecorationOrigin();
+    const POINT start{g_windowMgr.GetDecorationX(), g_windowMgr.GetDecorationY()};
     auto frame = [](int x, int y, UINT message) {
         g_mouse.SetRawPosition(x, y);
         if (message != 0) {
@@ -299,8 +299,8 @@ TEST_F(FrameTest, TheLoginBackgroundDragsItsRibbonsAndKeepsTheTapeOnScreen) {
     frame(100, 100 + start.y, WM_LBUTTONDOWN);
     EXPECT_EQ(g_windowMgr.GetLoginGrabMode(), 1);
     frame(130, 110 + start.y, 0);
-    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().x, start.x + 30);
-    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().y, start.y + 10);
+    EXPECT_EQ(g_windowMgr.GetDecorationX(), start.x + 30);
+    EXPECT_EQ(g_windowMgr.GetDecorationY(), start.y + 10);
     frame(130, 110 + start.y, WM_LBUTTONUP);
 
     frame(300, 450, WM_LBUTTONDOWN); // the tape strip: 2.7 t to 3 t
@@ -309,7 +309,7 @@ TEST_F(FrameTest, TheLoginBackgroundDragsItsRibbonsAndKeepsTheTapeOnScreen) {
     EXPECT_EQ(g_windowMgr.GetTapeY(), 0) << "the tape never goes above its place";
     frame(300, 470, 0);
     EXPECT_EQ(g_windowMgr.GetTapeY(), 30);
-    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().x, start.x + 30) << "only the tape moved";
+    EXPECT_EQ(g_windowMgr.GetDecorationX(), start.x + 30) << "only the tape moved";
     frame(300, 470, WM_LBUTTONUP);
 }
 

@@ -252,8 +252,10 @@ TEST_F(InputTest, TheInputPassDeletesQueuedWindowsAndForgetsPointersIntoThem) {
     auto* child = new UIWindow();
     child->Create(10, 10);
     parent->AddChild(child);
+    Mouse(50, 50);
+    g_windowMgr.ProcessInput();
+    ASSERT_EQ(g_windowMgr.GetHover(), parent);
     g_windowMgr.SetFocus(child);
-    g_windowMgr.SetHover(parent);
     g_windowMgr.DestroyWindowLater(parent);
     EXPECT_TRUE(g_windowMgr.IsInZList(parent)) << "still drawn until the pass";
     EXPECT_EQ(g_windowMgr.GetFocus(), child);

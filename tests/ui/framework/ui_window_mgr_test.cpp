@@ -147,10 +147,12 @@ TEST_F(WindowMgr, WindowFortyFiveIsExemptOnlyWhileNotShown) {
 TEST_F(WindowMgr, AWindowDeletedByAnyPathIsForgottenEverywhereAtOnce) {
     int deletes = 0;
     auto* window = new CountingWindow(&deletes);
+    window->Create(50, 50);
     g_windowMgr.AddWindow(window);
+    RestMouseOn(10, 10);
+    ASSERT_EQ(g_windowMgr.GetHover(), window);
     g_windowMgr.SetFocus(window);
     g_windowMgr.SetCapture(window);
-    g_windowMgr.SetHover(window);
     g_windowMgr.QueueInvalidate(window);
     g_windowMgr.UpdateSnapRect(window);
     g_windowMgr.SetSubChatWindow(2, window);

@@ -231,14 +231,18 @@ TEST_F(UIWindowTest, DefaultAndCancelGoToTheParentAndEverythingElseIsIgnored) {
 
 TEST_F(UIWindowTest, RemovingAChildWithDeleteForgetsItAndItsSubtreeInTheManagerAtOnce) {
     auto* top = new UIWindow();
+    top->Create(100, 100);
     g_windowMgr.AddWindow(top);
     auto* panel = new UIWindow();
+    panel->Create(80, 80);
     auto* edit = new UIWindow();
+    edit->Create(40, 20);
     panel->AddChild(edit);
     top->AddChild(panel);
+    RestMouseOn(10, 10);
+    ASSERT_EQ(g_windowMgr.GetHover(), edit) << "the mouse rests on the innermost window";
     g_windowMgr.SetFocus(edit);
     g_windowMgr.SetCapture(panel);
-    g_windowMgr.SetHover(edit);
 
     top->RemoveChild(panel, true);
     EXPECT_EQ(g_windowMgr.GetFocus(), nullptr) << "no pointer into the deleted subtree survives";

@@ -774,12 +774,10 @@ protected:
         EXPECT_EQ(window->GetId(), id);
         EXPECT_EQ(g_windowMgr.GetWindow(id), window) << id;
         EXPECT_TRUE(g_windowMgr.IsInZList(window)) << id;
-        if (IsWindowClassRegistered(expect->className)) {
-            EXPECT_TRUE(IsOfRegisteredClass(window, expect->className)) << id << " " << expect->className;
-        } else {
-            UIRecordingPlaceholderWnd* placeholder = Placeholder(window);
-            ASSERT_NE(placeholder, nullptr) << id;
+        if (UIRecordingPlaceholderWnd* placeholder = Placeholder(window)) {
             EXPECT_EQ(placeholder->GetClassName(), expect->className) << id;
+        } else {
+            EXPECT_TRUE(IsOfRegisteredClass(window, expect->className)) << id << " " << expect->className;
         }
         const Screen screen = GetParam();
         const SIZE size = expect->size(screen);
@@ -865,15 +863,15 @@ TEST_P(WindowFactoryTest, TheStoragePasswordWindowStandsInsideItsRandomRange) {
 
 TEST(WindowFactoryTable, HasOneRowPerNamedIdAndNoneForTheOthers) {
     std::size_t count = 0;
-    const WindowRow* rows = GetWindowRows(&count);
-    EXPECT_EQ(count, 201u);
-    for (std::size_t i = 0; i < count; ++i) {
-        EXPECT_NE(ExpectationOf(rows[i].id), nullptr) << "row " << rows[i].id << " is not in the id list";
-        EXPECT_EQ(FindWindowRow(rows[i].id), &rows[i]);
-        if (i > 0) {
-            EXPECT_LT(rows[i - 1].id, rows[i].id);
+    for (int id = -1; id <= kMaxWindowId + 30; ++id) {
+        const WindowRow* row = FindWindowRow(id);
+        EXPECT_EQ(row != nullptr, ExpectationOf(id) != nullptr) << "id " << id;
+        if (row != nullptr) {
+            EXPECT_EQ(row->id, id);
+            ++count;
         }
     }
+    EXPECT_EQ(count, 201u);
     EXPECT_EQ(Expectations().size(), 201u);
 }
 

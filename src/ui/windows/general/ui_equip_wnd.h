@@ -80,7 +80,8 @@ public:
 
     int GetMode() const { return m_mode; }
     int GetTab() const { return m_tab; }
-    int GetLook(Look field) const { return m_look[field]; }
+    // The figure's look, indexed by Look.
+    const int* GetLook() const { return m_look; }
     const int* GetHighlightSlots() const { return m_highlight; }
     UIBitmapButton* GetReleaseButton() const { return m_releaseButton; }
     UIBitmapButton* GetCartButton() const { return m_cartButton; }

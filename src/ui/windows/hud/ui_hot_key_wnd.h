@@ -74,7 +74,8 @@ public:
     // confirmation goes to the chat only when the file was written.
     bool SaveHotKeys();
 
-    const std::map<int, SHotKeyInfo>& GetPending(int tab) const { return m_pending[tab]; }
+    // The changes not yet applied, one map per tab.
+    const std::map<int, SHotKeyInfo>* GetPending() const { return m_pending; }
     int GetSelectedRow() const { return m_selectedRow; }
     int GetCurrentTab() const { return m_currentTab; }
     int GetPage() const { return m_page; }

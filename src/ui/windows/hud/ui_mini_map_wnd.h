@@ -87,7 +87,7 @@ public:
     const std::map<int, UIBitmapButton*>& GetFacilityButtons() const { return m_facilityButtons; }
     const std::map<int, UIBitmapButton*>& GetQuestButtons() const { return m_questButtons; }
     const std::map<int, MarkPos>& GetQuestPositions() const { return m_questPositions; }
-    const std::vector<MarkPos>& GetMarks(int list) const { return m_marks[static_cast<std::size_t>(list)]; }
+    const std::array<std::vector<MarkPos>, 3>& GetMarks() const { return m_marks; }
 
 private:
     void AddCheckBoxes(int width, int height);

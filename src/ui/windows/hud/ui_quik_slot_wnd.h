@@ -36,7 +36,7 @@ public:
     // The x of a slot's icon (5 or 34), or -1.
     static int GetSlotX(int slot);
 
-    const SShortCutSlot& GetSlot(int slot) const { return m_slots[slot]; }
+    const std::array<SShortCutSlot, kSlotCount>& GetSlots() const { return m_slots; }
     int GetHoveredSlot() const { return m_hoveredSlot; }
 
 private:

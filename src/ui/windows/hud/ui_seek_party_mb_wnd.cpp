@@ -126,17 +126,6 @@ void UISeekPartyMBWnd::ShowGroup(int index) {
     Invalidate();
 }
 
-UICheckBox* UISeekPartyMBWnd::GetJobBox(int job) const {
-    for (const auto& group : m_jobBoxes) {
-        for (const auto& [number, box] : group) {
-            if (number == job) {
-                return box;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void UISeekPartyMBWnd::OnDraw() {
     DrawTitleBar(true, "", 0);
     if (m_folded) {

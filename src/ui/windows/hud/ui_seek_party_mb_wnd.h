@@ -44,7 +44,8 @@ public:
     UIComboBoxDefWnd* GetMapBox() const { return m_mapBox; }
     UIComboBoxDefWnd* GetGroupBox() const { return m_groupBox; }
     // The check box of a job (1-63), or null.
-    UICheckBox* GetJobBox(int job) const;
+    // The job check boxes of each group, with their job numbers.
+    const std::vector<std::pair<int, UICheckBox*>>* GetJobBoxes() const { return m_jobBoxes; }
 
 private:
     void MakeJobBoxes();

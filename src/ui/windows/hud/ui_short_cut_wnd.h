@@ -46,7 +46,7 @@ public:
     // The icon position of a slot among the shown rows, or (-1, -1).
     POINT GetSlotPos(int slot) const;
 
-    const SShortCutSlot& GetSlot(int slot) const { return m_slots[slot]; }
+    const std::array<SShortCutSlot, kSlotCount>& GetSlots() const { return m_slots; }
     int GetRows() const { return m_rows; }
     int GetHoveredColumn() const { return m_hoveredColumn; }
     int GetHoveredRow() const { return m_hoveredRow; }

@@ -118,7 +118,8 @@ public:
     UIBitmapButton* GetNaviButton() const { return m_naviButton; }
     UIEditCtrl* GetSearchEdit() const { return m_searchEdit; }
     const CKestaMoveMapServiceInfo& GetServiceOverlay() const { return m_kesta; }
-    const CFlyingShipRouteInfo& GetRoute(int index) const { return index == 0 ? m_route1 : m_route2; }
+    const CFlyingShipRouteInfo& GetFirstRoute() const { return m_route1; }
+    const CFlyingShipRouteInfo& GetSecondRoute() const { return m_route2; }
 
 private:
     void ToggleDetails();

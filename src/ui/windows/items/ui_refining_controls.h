@@ -25,7 +25,7 @@ public:
 
     const std::string& GetShownText() const { return m_shown; }
     const std::string& GetBaseText() const { return m_baseText; }
-    bool IsRed() const { return m_red != 0; }
+    bool IsRed() const { return m_red; }
     DWORD GetExpireTime() const { return m_expireTime; }
 
 private:

@@ -80,10 +80,10 @@ public:
     int GetFrame() const { return m_frame; }
     int GetChosenMaterial() const { return m_chosenMaterial; }
     const std::vector<SRefineMaterial>& GetMaterials() const { return m_materials; }
-    bool IsProtectionOn() const { return m_protectionOn != 0; }
+    bool IsProtectionOn() const { return m_protectionOn; }
     int GetProtectionCount() const { return m_protectionCount; }
     const SItemRecord& GetItem() const { return m_item; }
-    bool IsRequestPending() const { return m_requestPending != 0; }
+    bool IsRequestPending() const { return m_requestPending; }
     UIRefining_Notice* GetNotice() const { return m_notice; }
     UIRefining_BtnRefining* GetRefineButton() const { return m_refineButton; }
     UIRefining_BtnReturn* GetReturnButton() const { return m_returnButton; }

@@ -98,8 +98,6 @@ void ShowButton(UIWindow* button, bool show) {
 
 bool UIMenuIconWnd::s_open = false;
 
-const std::vector<SMenuIconRow>& GetMenuIconRows() { return kRows; }
-
 const SMenuIconRow* FindMenuIconRow(int command) {
     for (const SMenuIconRow& row : kRows) {
         if (row.command == command) {

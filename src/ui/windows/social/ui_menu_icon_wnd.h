@@ -24,7 +24,6 @@ struct SMenuIconRow {
 constexpr int kNoToolTipWindow = -1;
 
 // The table in creation order.
-const std::vector<SMenuIconRow>& GetMenuIconRows();
 const SMenuIconRow* FindMenuIconRow(int command);
 
 // An icon button whose tooltip is rebuilt from its row whenever the mouse moves over it.

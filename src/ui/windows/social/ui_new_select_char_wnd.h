@@ -75,11 +75,11 @@ public:
     int GetPageCount() const { return m_pageCount; }
     int GetSlotCount() const { return m_slotCount; }
     int GetSelectedSlot() const;
-    bool IsBusy() const { return m_busy != 0; }
     int GetMoveSource() const { return m_moveSource; }
     int GetSlotTotal() const { return m_slotTotal; }
     bool IsSlotEmpty(int slot) const;
-    const UISelectCharView& GetView(int slot) const { return m_views[static_cast<std::size_t>(slot)]; }
+    // The figure of each slot.
+    const std::vector<UISelectCharView>& GetViews() const { return m_views; }
     UIBitmapButton* GetOkButton() const { return m_ok; }
     UIBitmapButton* GetCloseButton() const { return m_close; }
     UIBitmapButton* GetDeleteButton() const { return m_delete; }

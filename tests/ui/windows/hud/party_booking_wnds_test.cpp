@@ -45,8 +45,19 @@ protected:
     }
     static void Tick(Register& window, std::initializer_list<int> jobs) {
         for (int job : jobs) {
-            window.GetJobBox(job)->SetCheckQuiet(1);
+            JobBox(window, job)->SetCheckQuiet(1);
         }
+    }
+    // The check box of a job, null for a job without one.
+    static UICheckBox* JobBox(const Register& window, int job) {
+        for (int group = 0; group < partybooking::kGroupCount; ++group) {
+            for (const auto& [number, box] : window.GetJobBoxes()[group]) {
+                if (number == job) {
+                    return box;
+                }
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -67,7 +78,7 @@ TEST_F(PartyBookingWndsTest, RegisteringChecksTheJobsAndTheLevel) {
         Register* window = OpenRegister();
         ASSERT_NE(window, nullptr);
         for (int job : c.jobs) {
-            window->GetJobBox(job)->SetCheckQuiet(1);
+            JobBox(*window, job)->SetCheckQuiet(1);
         }
         window->GetLevelEdit()->SetText(c.level);
         EXPECT_EQ(Press(*window, CMD_OK), c.boxes) << c.what;
@@ -110,15 +121,15 @@ TEST_F(PartyBookingWndsTest, TheGroupBoxShowsOneGroupsJobs) {
     Register* window = OpenRegister();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetShownGroup(), 0);
-    EXPECT_FALSE(window->GetJobBox(1)->IsHidden());
-    EXPECT_TRUE(window->GetJobBox(11)->IsHidden());
+    EXPECT_FALSE(JobBox(*window, 1)->IsHidden());
+    EXPECT_TRUE(JobBox(*window, 11)->IsHidden());
     window->SendMsg(window->GetGroupBox(), UIM_COMBO_SELCHANGE, 2, 0, 0, 0);
     EXPECT_EQ(window->GetShownGroup(), 2);
-    EXPECT_TRUE(window->GetJobBox(1)->IsHidden());
+    EXPECT_TRUE(JobBox(*window, 1)->IsHidden());
     for (int job = 11; job < 24; ++job) {
-        EXPECT_FALSE(window->GetJobBox(job)->IsHidden()) << job;
+        EXPECT_FALSE(JobBox(*window, job)->IsHidden()) << job;
     }
-    EXPECT_EQ(window->GetJobBox(64), nullptr);
+    EXPECT_EQ(JobBox(*window, 64), nullptr);
 }
 
 TEST_F(PartyBookingWndsTest, TheWaitingClockAndFrames) {

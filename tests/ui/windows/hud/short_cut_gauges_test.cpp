@@ -54,7 +54,7 @@ TEST_F(ShortCutGaugeTest, ASkillDelayPacketDrawsOverBothBarsUntilItEnds) {
     Bar();
     UIQuikSlotWnd* slots = QuickSlots();
     ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(slots->GetSlot(1), (SShortCutSlot{kSkill, 28, 5}));
+    EXPECT_EQ(slots->GetSlots()[1], (SShortCutSlot{kSkill, 28, 5}));
     EXPECT_EQ(DrawBars(), 0u) << "nothing runs yet";
     harness.Arrive(testsupport::PacketBuilder(0x43D).U16(28).U32(5000).Build());
     harness.Dispatch();
@@ -113,7 +113,7 @@ TEST_F(ShortCutGaugeTest, ADroppedSkillTakesItsGaugeAlongAndDisplacesAnotherCool
         ASSERT_EQ(Keys(Delay(5)->shortCutGauges), std::set<int>{5});
         mode.BeginSkillDrag(shortcut::kFromShortCut, 28, "SK_28", 5, 0);
         g_windowMgr.DropAt(100 + 5 * 29 + 10, 310, &mode.m_drag);
-        EXPECT_EQ(bar->GetSlot(5), (SShortCutSlot{kSkill, 28, 5}));
+        EXPECT_EQ(bar->GetSlots()[5], (SShortCutSlot{kSkill, 28, 5}));
         ASSERT_EQ(Delay(28)->shortCutGauges.size(), 1u);
         EXPECT_EQ(Delay(28)->shortCutGauges[0].m_key, 5);
         EXPECT_EQ(Delay(28)->shortCutGauges[0].m_xOffset, 5 + 5 * 29);

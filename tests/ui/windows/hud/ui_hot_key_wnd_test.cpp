@@ -175,8 +175,8 @@ TEST_F(HotKeyWindow, PagesTurnWithTheArrowsAndTheSameTabOnlyDisablesThem) {
         ClickRow(window, 0);
         ASSERT_EQ(window.GetSelectedRow(), 0);
         g_windowMgr.OnKeyDown(kF5, 0, 1);
-        ASSERT_EQ(window.GetPending(0).count(36), 1u);
-        EXPECT_EQ(window.GetPending(0).at(36).text2, "first 36");
+        ASSERT_EQ(window.GetPending()[0].count(36), 1u);
+        EXPECT_EQ(window.GetPending()[0].at(36).text2, "first 36");
 
         window.SendMsg(nullptr, UIM_TAB_CHANGED, 0, 0, 0, 0);
         EXPECT_EQ(window.GetPage(), 2) << "the same tab keeps its page";
@@ -202,7 +202,7 @@ TEST_F(HotKeyWindow, RowsAreHitInBothColumnsAndNowhereElse) {
 TEST_F(HotKeyWindow, APressedKeyBindsTheSelectedRowAndEscapeUnbindsIt) {
     WithWindow([&](UIHotKeyWnd& window) {
         g_windowMgr.OnKeyDown(kKeyQ, 0, 1);
-        EXPECT_TRUE(window.GetPending(0).empty()) << "no row selected";
+        EXPECT_TRUE(window.GetPending()[0].empty()) << "no row selected";
 
         ClickRow(window, 2);
         EXPECT_EQ(window.GetBalloon()->GetShow(), 1);
@@ -210,8 +210,8 @@ TEST_F(HotKeyWindow, APressedKeyBindsTheSelectedRowAndEscapeUnbindsIt) {
         Hold(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
         g_windowMgr.OnKeyDown(kKeyQ, 0, 1);
         Hold(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-        ASSERT_EQ(window.GetPending(0).count(2), 1u);
-        const SHotKeyInfo bound = window.GetPending(0).at(2);
+        ASSERT_EQ(window.GetPending()[0].count(2), 1u);
+        const SHotKeyInfo bound = window.GetPending()[0].at(2);
         EXPECT_EQ(bound.key, kKeyQ);
         EXPECT_EQ(bound.enable, VK_CONTROL);
         EXPECT_EQ(bound.text, "K81+17") << "the key text comes from the script";
@@ -219,7 +219,7 @@ TEST_F(HotKeyWindow, APressedKeyBindsTheSelectedRowAndEscapeUnbindsIt) {
         EXPECT_EQ(window.GetEntry(0, 2).binding.key, kKeyQ) << "the pending binding is shown";
 
         g_windowMgr.OnKeyDown(VK_ESCAPE, 0, 1);
-        const SHotKeyInfo unbound = window.GetPending(0).at(2);
+        const SHotKeyInfo unbound = window.GetPending()[0].at(2);
         EXPECT_EQ(unbound.key, 0);
         EXPECT_EQ(unbound.enable, 0);
         EXPECT_EQ(unbound.text, "");
@@ -231,12 +231,12 @@ TEST_F(HotKeyWindow, AModifierAloneOrTheRowsOwnKeyChangesNothing) {
     WithWindow([&](UIHotKeyWnd& window) {
         ClickRow(window, 1);
         g_windowMgr.OnKeyDown(VK_SHIFT, 0, 1);
-        EXPECT_TRUE(window.GetPending(0).empty());
+        EXPECT_TRUE(window.GetPending()[0].empty());
         EXPECT_EQ(window.GetBalloon()->GetLines(), std::vector<std::string>{"A modifier alone"});
         EXPECT_EQ(window.GetBalloon()->m_fontColor, 0xFFFFu);
 
         g_windowMgr.OnKeyDown('B', 0, 1);
-        EXPECT_TRUE(window.GetPending(0).empty()) << "'B' is already the row's own key";
+        EXPECT_TRUE(window.GetPending()[0].empty()) << "'B' is already the row's own key";
         EXPECT_TRUE(BoxTexts().empty()) << "and nobody is asked";
     });
 }
@@ -246,15 +246,15 @@ TEST_F(HotKeyWindow, AKeyHeldByAnotherHotKeyIsTakenOnlyAfterYes) {
     WithWindow([&](UIHotKeyWnd& window) {
         ClickRow(window, 0);
         g_windowMgr.OnKeyDown(kKeyW, 0, 1);
-        EXPECT_TRUE(window.GetPending(0).empty());
-        EXPECT_TRUE(window.GetPending(2).empty()) << "no: both bindings stay";
+        EXPECT_TRUE(window.GetPending()[0].empty());
+        EXPECT_TRUE(window.GetPending()[2].empty()) << "no: both bindings stay";
 
         g_windowMgr.OnKeyDown(kKeyW, 0, 1);
-        ASSERT_EQ(window.GetPending(2).count(0), 1u);
-        EXPECT_EQ(window.GetPending(2).at(0).key, 0) << "yes: the other hot key is unbound";
-        EXPECT_EQ(window.GetPending(2).at(0).text2, "third 0");
-        ASSERT_EQ(window.GetPending(0).count(0), 1u);
-        EXPECT_EQ(window.GetPending(0).at(0).key, kKeyW);
+        ASSERT_EQ(window.GetPending()[2].count(0), 1u);
+        EXPECT_EQ(window.GetPending()[2].at(0).key, 0) << "yes: the other hot key is unbound";
+        EXPECT_EQ(window.GetPending()[2].at(0).text2, "third 0");
+        ASSERT_EQ(window.GetPending()[0].count(0), 1u);
+        EXPECT_EQ(window.GetPending()[0].at(0).key, kKeyW);
     });
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Taken by third 0. Replace?", "Taken by third 0. Replace?"}));
 }
@@ -290,7 +290,7 @@ TEST_F(HotKeyWindow, TheSpecialKeyTakesOnlyReservedKeysAloneOrSpaceWithAModifier
             if (holds) {
                 Hold(c.held, c.heldCode, false);
             }
-            EXPECT_EQ(window.GetPending(1).count(31), c.bound ? 1u : 0u) << c.key << " " << c.held;
+            EXPECT_EQ(window.GetPending()[1].count(31), c.bound ? 1u : 0u) << c.key << " " << c.held;
             EXPECT_EQ(window.GetBalloon()->GetLines(), std::vector<std::string>{c.balloon}) << c.key;
         });
     }
@@ -301,15 +301,15 @@ TEST_F(HotKeyWindow, ResetMakesTheDefaultsPendingAndCancelDropsThem) {
         ClickRow(window, 1);
         window.SendMsg(nullptr, UIM_COMMAND, UIHotKeyWnd::kResetCommand, 0, 0, 0);
         EXPECT_EQ(window.GetSelectedRow(), -1);
-        EXPECT_EQ(window.GetPending(0).size(), 10u);
-        EXPECT_EQ(window.GetPending(1).size(), 44u) << "hidden hot keys stay out";
-        EXPECT_EQ(window.GetPending(2).size(), 2u);
+        EXPECT_EQ(window.GetPending()[0].size(), 10u);
+        EXPECT_EQ(window.GetPending()[1].size(), 44u) << "hidden hot keys stay out";
+        EXPECT_EQ(window.GetPending()[2].size(), 2u);
         EXPECT_EQ(window.GetEntry(2, 1).binding.key, 113);
         EXPECT_EQ(window.GetEntry(2, 1).binding.text, "D113");
 
         window.SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
         for (int tab = 0; tab < UIHotKeyWnd::kTabCount; ++tab) {
-            EXPECT_TRUE(window.GetPending(tab).empty()) << tab;
+            EXPECT_TRUE(window.GetPending()[tab].empty()) << tab;
         }
         EXPECT_EQ(window.GetEntry(2, 1).binding.key, 0) << "the binding in force again";
     });

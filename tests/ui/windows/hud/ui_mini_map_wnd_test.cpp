@@ -64,9 +64,9 @@ TEST_F(MiniMapTest, EachMarkStandsAtItsCellWithItsOwnOffset) {
 
     EXPECT_EQ(At(map->GetHeadButton()), Pos(14, 338)) << "offset 13";
     EXPECT_EQ(At(map->GetBossButton()), Pos(15, 339)) << "offset 12";
-    EXPECT_EQ(Positions(map->GetMarks(0)), (std::vector<Pos>{{-100, -100}, {21, 345}})) << "offset 6";
+    EXPECT_EQ(Positions(map->GetMarks()[0]), (std::vector<Pos>{{-100, -100}, {21, 345}})) << "offset 6";
     // Entry 0 of the warp list was the town record's warp.
-    EXPECT_EQ(Positions(map->GetMarks(2)), (std::vector<Pos>{{19, 343}})) << "offset 8";
+    EXPECT_EQ(Positions(map->GetMarks()[2]), (std::vector<Pos>{{19, 343}})) << "offset 8";
     ASSERT_EQ(map->GetQuestButtons().size(), 1u);
     EXPECT_EQ(At(map->GetQuestButtons().at(2001)), Pos(21, 345)) << "offset 6";
     EXPECT_EQ(map->GetQuestPositions().at(2001).x, 10);
@@ -78,8 +78,8 @@ TEST_F(MiniMapTest, MarkMessagesOutsideTheListsChangeNothingAndACountOfZeroEmpti
     map->ComputeGeometry(40, 40);
     map->SendMsg(nullptr, UIMiniMapWnd::UIM_MINIMAP_SETMARKCOUNT, 1, 2, 0, 0);
     map->SendMsg(nullptr, UIMiniMapWnd::UIM_MINIMAP_SETMARK, 1, 0, 5, 5);
-    const std::vector<Pos> guild = Positions(map->GetMarks(1));
-    const std::vector<Pos> party = Positions(map->GetMarks(0));
+    const std::vector<Pos> guild = Positions(map->GetMarks()[1]);
+    const std::vector<Pos> party = Positions(map->GetMarks()[0]);
     struct Case {
         const char* what;
         int message, a, b, c, d;
@@ -94,11 +94,11 @@ TEST_F(MiniMapTest, MarkMessagesOutsideTheListsChangeNothingAndACountOfZeroEmpti
     };
     for (const Case& c : cases) {
         map->SendMsg(nullptr, c.message, c.a, c.b, c.c, c.d);
-        EXPECT_EQ(Positions(map->GetMarks(1)), guild) << c.what;
-        EXPECT_EQ(Positions(map->GetMarks(0)), party) << c.what;
+        EXPECT_EQ(Positions(map->GetMarks()[1]), guild) << c.what;
+        EXPECT_EQ(Positions(map->GetMarks()[0]), party) << c.what;
     }
     map->SendMsg(nullptr, UIMiniMapWnd::UIM_MINIMAP_SETMARKCOUNT, 1, 0, 0, 0);
-    EXPECT_TRUE(map->GetMarks(1).empty());
+    EXPECT_TRUE(map->GetMarks()[1].empty());
 }
 
 TEST_F(MiniMapTest, QuestMarksFollowTheirBoxOnlyWhenItIsClicked) {
@@ -137,7 +137,7 @@ TEST_F(MiniMapTest, TownRecordsBecomeFacilityButtonsAndWarpsMarks) {
     EXPECT_EQ(facilities.at(2)->GetId(), 1002);
     EXPECT_EQ(facilities.at(2)->GetToolTip(), "Inn");
     EXPECT_EQ(At(facilities.at(2)), Pos(-4, 525));
-    EXPECT_EQ(Positions(map->GetMarks(2)), (std::vector<Pos>{{-4, 525}}));
+    EXPECT_EQ(Positions(map->GetMarks()[2]), (std::vector<Pos>{{-4, 525}}));
 
     map->GetCheckBox(UIMiniMapWnd::kFacilityBox)->SetCheck(0);
     EXPECT_EQ(facilities.at(0)->GetShow(), 0);

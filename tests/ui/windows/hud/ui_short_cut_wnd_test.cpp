@@ -115,22 +115,22 @@ TEST_F(ShortCutTest, SkillDropsMoveTheSameLevelDuplicateAnotherAndEmptyTheSlotWh
         // Slot 0 dragged to column 4: moved.
         mode.BeginSkillDrag(shortcut::kFromShortCut, 28, "SK_28", 3, 0);
         EXPECT_TRUE(g_windowMgr.DropAt(100 + 4 * 29 + 10, 310, &mode.m_drag));
-        EXPECT_EQ(bar->GetSlot(0), SShortCutSlot());
-        EXPECT_EQ(bar->GetSlot(4), (SShortCutSlot{kSkill, 28, 3}));
+        EXPECT_EQ(bar->GetSlots()[0], SShortCutSlot());
+        EXPECT_EQ(bar->GetSlots()[4], (SShortCutSlot{kSkill, 28, 3}));
         // From the skill list at another level onto column 5: a second slot.
         mode.BeginSkillDrag(3, 28, "SK_28", 5, -1);
         g_windowMgr.DropAt(100 + 5 * 29 + 10, 310, &mode.m_drag);
-        EXPECT_EQ(bar->GetSlot(4), (SShortCutSlot{kSkill, 28, 3}));
-        EXPECT_EQ(bar->GetSlot(5), (SShortCutSlot{kSkill, 28, 5}));
+        EXPECT_EQ(bar->GetSlots()[4], (SShortCutSlot{kSkill, 28, 3}));
+        EXPECT_EQ(bar->GetSlots()[5], (SShortCutSlot{kSkill, 28, 5}));
         // Slot 5 dragged off the bar: emptied.
         mode.BeginSkillDrag(shortcut::kFromShortCut, 28, "SK_28", 5, 5);
         mode.SendMsg(MM_DROP_HELD, 620, 300, 0, 0); // over no window
-        EXPECT_EQ(bar->GetSlot(5), SShortCutSlot());
+        EXPECT_EQ(bar->GetSlots()[5], SShortCutSlot());
         EXPECT_EQ(g_gameState.m_shortCutSlots[5], SShortCutSlot());
         // An unknown skill is not taken.
         mode.BeginSkillDrag(3, 99, "SK_99", 1, -1);
         g_windowMgr.DropAt(100 + 6 * 29 + 10, 310, &mode.m_drag);
-        EXPECT_EQ(bar->GetSlot(6), SShortCutSlot());
+        EXPECT_EQ(bar->GetSlots()[6], SShortCutSlot());
     });
 }
 
@@ -170,11 +170,11 @@ TEST_F(ShortCutTest, ItemDropsTakeUsableIdentifiedItemsAndAnItemDraggedOffStays)
     Put(2, kItem, 710, 0);
     InGameMode([&](CGameMode& mode) {
         UIShortCutWnd* bar = Bar();
-        ASSERT_EQ(bar->GetSlot(2).id, 710u);
+        ASSERT_EQ(bar->GetSlots()[2].id, 710u);
         bar->OnLBtnDown(2 * 29 + 10, 10);
         EXPECT_EQ(mode.m_drag.source, shortcut::kFromShortCut);
         mode.SendMsg(MM_DROP_HELD, 620, 300, 0, 0); // over no window
-        EXPECT_EQ(bar->GetSlot(2).id, 710u);
+        EXPECT_EQ(bar->GetSlots()[2].id, 710u);
     });
 }
 
@@ -194,11 +194,11 @@ TEST_F(ShortCutTest, TheRefreshDropsMissingItemsAndKeepsChosenLevelsWithinTheSki
     ASSERT_NE(slots, nullptr);
     const SShortCutSlot shown[] = {{}, {kItem, 501, 0}, {kSkill, 28, 5}, {kSkill, 5, 7}, {}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(bar->GetSlot(i), shown[i]) << i;
+        EXPECT_EQ(bar->GetSlots()[i], shown[i]) << i;
     }
     EXPECT_EQ(g_gameState.m_shortCutSlots[0], (SShortCutSlot{kItem, 502, 0})) << "the table keeps the entry";
     EXPECT_EQ(g_gameState.m_shortCutSlots[2], (SShortCutSlot{kSkill, 28, 5})) << "the bar stores the level it shows";
-    EXPECT_EQ(slots->GetSlot(0), (SShortCutSlot{kSkill, 28, 10})) << "the quick slot keeps the saved level";
+    EXPECT_EQ(slots->GetSlots()[0], (SShortCutSlot{kSkill, 28, 10})) << "the quick slot keeps the saved level";
 }
 
 TEST_F(ShortCutTest, UsingASlotPicksTheSkillOrUsesOrWearsTheItemByType) {

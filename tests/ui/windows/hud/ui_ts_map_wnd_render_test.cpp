@@ -313,8 +313,8 @@ TEST_F(TsMapRenderTest, SorelBuildsBothAirshipLinesFromTheStopsTheFirstWorldHas)
         ASSERT_NE(map, nullptr);
         Hover(*map, "sorel.rsw");
         const std::vector<std::string> lines = RenderPass(*map);
-        EXPECT_EQ(map->GetRoute(0).GetStops().size(), 7u);
-        EXPECT_EQ(map->GetRoute(1).GetStops().size(), 4u);
+        EXPECT_EQ(map->GetFirstRoute().GetStops().size(), 7u);
+        EXPECT_EQ(map->GetSecondRoute().GetStops().size(), 4u);
         EXPECT_EQ(Count(lines, "wv_Airf3.bmp"), 6 + 3);
         map->OnMouseMove(5, 470);
         RenderPass(*map);
@@ -330,7 +330,7 @@ TEST_F(TsMapRenderTest, SorelBuildsBothAirshipLinesFromTheStopsTheFirstWorldHas)
         ASSERT_NE(map, nullptr);
         Hover(*map, "sorel.rsw");
         RenderPass(*map);
-        EXPECT_EQ(map->GetRoute(0).GetStops().size(), 6u) << "built from the stops found";
+        EXPECT_EQ(map->GetFirstRoute().GetStops().size(), 6u) << "built from the stops found";
     });
 }
 
@@ -351,7 +351,7 @@ TEST_F(TsMapRenderTest, TheAirshipWrapsAfterItsLastSegmentAndSkipsEmptyOnes) {
             Advance(500);
             map->ClearInvalidated();
             RenderPass(*map);
-            const CFlyingShipRouteInfo& route = map->GetRoute(0);
+            const CFlyingShipRouteInfo& route = map->GetFirstRoute();
             if (!segments.empty() && route.GetSegment() < segments.back()) {
                 wrapped = true;
                 EXPECT_TRUE(map->IsInvalidated()) << "the window is redrawn when the airship starts again";
@@ -366,7 +366,7 @@ TEST_F(TsMapRenderTest, TheAirshipWrapsAfterItsLastSegmentAndSkipsEmptyOnes) {
         }
         EXPECT_TRUE(wrapped);
         EXPECT_TRUE(finite) << "no NaN from the empty segment";
-        EXPECT_EQ(map->GetRoute(0).GetStops().size(), 6u);
+        EXPECT_EQ(map->GetFirstRoute().GetStops().size(), 6u);
     });
 }
 

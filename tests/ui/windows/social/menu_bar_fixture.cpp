@@ -93,9 +93,38 @@ void WriteMessages(testsupport::ClientEnv& env) {
 
 } // namespace
 
+const std::vector<IconRow>& IconRows() {
+    static const std::vector<IconRow> rows = {
+        {"status", 181, true, true},
+        {"equip", 184, true, false},
+        {"item", 183, true, true},
+        {"skill", 185, true, true},
+        {"booking", 368, true, false},
+        {"party", 188, true, false},
+        {"guild", 362, true, false},
+        {"battle", 365, true, false},
+        {"quest", 350, true, false},
+        {"map", 208, true, false},
+        {"navigation", 419, true, false},
+        {"option", 182, true, false},
+        {"bank", 450, false, false},
+        {"rec", 388, true, false},
+        {"mail", 465, true, true},
+        {"achievement", 462, true, true},
+        {"tip", 500, true, false},
+        {"shop", 501, true, false},
+        {"keyboard", 359, false, false},
+        {"sns", 507, false, false},
+        {"attendance", 529, true, false},
+        {"adventurerAgency", 533, false, false},
+        {"repute", 556, false, false},
+    };
+    return rows;
+}
+
 void WriteFixtures(testsupport::ClientEnv& env) {
     WriteMessages(env);
-    for (const SMenuIconRow& row : GetMenuIconRows()) {
+    for (const IconRow& row : IconRows()) {
         if (!row.hasIcon) {
             continue;
         }

@@ -55,6 +55,17 @@ private:
     std::string m_old;
 };
 
+// A row of the bar's menu: the picture name, the command, whether the bar shows an icon
+// for it and whether that icon has a "new" variant.
+struct IconRow {
+    const char* name;
+    int command;
+    bool hasIcon;
+    bool hasNewVariant;
+};
+// The rows in the bar's order.
+const std::vector<IconRow>& IconRows();
+
 // Writes the bar's and the calendar's pictures and the message texts into a client's data.
 void WriteFixtures(testsupport::ClientEnv& env);
 // An event from 2026-12-01 to 2026-12-31 with ten reward days (item 500 + day, count

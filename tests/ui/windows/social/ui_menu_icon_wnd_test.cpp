@@ -64,7 +64,7 @@ TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconIn
     EXPECT_FALSE(Shown(bar->GetOpenButton()));
     EXPECT_TRUE(Shown(bar->GetCloseButton()));
     int k = 0;
-    for (const SMenuIconRow& row : GetMenuIconRows()) {
+    for (const menubartest::IconRow& row : menubartest::IconRows()) {
         UIMenuIcon* icon = Icon(*bar, row.command);
         if (!row.hasIcon) {
             EXPECT_EQ(icon, nullptr) << row.name;

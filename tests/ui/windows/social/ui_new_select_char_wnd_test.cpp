@@ -298,7 +298,8 @@ TEST_F(SelectCharTest, OkEntersTheGameWithTheSelectedCharacter) {
     Run({Char(7, 0, "tove"), Char(8, 1, "jellop")}, [&](UINewSelectCharWnd& window) {
         selectchartest::Marker(window, 1)->OnLBtnDown(5, 5);
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_TRUE(window.IsBusy());
+        window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
+        EXPECT_EQ(window.GetSelectedSlot(), 1) << "busy entering: the selection stays";
     });
     EXPECT_EQ(Requests(), std::vector<int>{LMREQ_CHAR_CHOSEN});
     EXPECT_EQ(g_gameState.m_loginSession.chosenSlot, 1);
@@ -310,18 +311,22 @@ TEST_F(SelectCharTest, OkRefusesReservedAndBlockedCharactersAndTheCloseButtonDis
     CHARACTER_INFO reserved = Char(7, 0, "tove");
     reserved.deleteTime = static_cast<std::int64_t>(std::time(nullptr)) + 3600;
     Run({reserved}, [&](UINewSelectCharWnd& window) {
-        EXPECT_EQ(window.GetView(0).action, UINewSelectCharWnd::kDeletedAction);
+        EXPECT_EQ(window.GetViews()[0].action, UINewSelectCharWnd::kDeletedAction);
         EXPECT_NE(window.GetDeleteButton()->GetShow(), 0) << "a reserved character shows delete";
         EXPECT_TRUE(window.GetDeleteButton()->IsDisabled()) << "until the time has passed";
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_FALSE(window.IsBusy());
+        window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
+        EXPECT_EQ(window.GetSelectedSlot(), 1) << "not busy: the selection steps on";
+        window.SendMsg(nullptr, UINewSelectCharWnd::kMsgPrevSlot, 0, 0, 0, 0); // the stored slot back at 0
     });
     EXPECT_TRUE(Requests().empty()) << "a character reserved for deletion does not enter";
 
     g_gameState.m_loginSession.blockedChars = {SBlockedChar{7, "under review"}};
     Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_FALSE(window.IsBusy());
+        window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
+        EXPECT_EQ(window.GetSelectedSlot(), 1) << "not busy after the refusal";
+        window.SendMsg(nullptr, UINewSelectCharWnd::kMsgPrevSlot, 0, 0, 0, 0); // the stored slot back at 0
     });
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(BodyLoginMode::s_boxes, std::vector<std::string>{"blocked: under review"});
@@ -421,8 +426,10 @@ TEST_F(SelectCharTest, DeletionAsksTwiceAndHandsTheAddressToTheLoginMode) {
         Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
             // The delete key is the delete button.
             window.SendMsg(nullptr, UINewSelectCharWnd::kMsgDeleteKey, 0, 0, 0, 0);
-            EXPECT_FALSE(window.IsBusy()) << c.what;
             EXPECT_EQ(g_windowMgr.IsPendingDelete(&window), c.requested) << c.what;
+            window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
+            EXPECT_EQ(window.GetSelectedSlot(), 1) << c.what << ": not busy afterwards";
+            window.SendMsg(nullptr, UINewSelectCharWnd::kMsgPrevSlot, 0, 0, 0, 0); // the stored slot back at 0
             g_modeMgr.GetCurMode()->SendMsg(LM_GET_DELETE_TEXT, reinterpret_cast<std::intptr_t>(stored), 0, 0, 0);
         });
         EXPECT_EQ(BodyLoginMode::s_boxes, c.boxes) << c.what;
@@ -485,7 +492,6 @@ TEST_F(SelectCharTest, PayInformationShowsTheWholeText) {
 TEST_F(SelectCharTest, WhileEnteringTheGameThePagesStayPut) {
     Run({Char(7, 0, "tove"), Char(8, 4, "jellop")}, [&](UINewSelectCharWnd& window) {
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        ASSERT_TRUE(window.IsBusy());
         window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdPageBall, 1, 0, 0);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdNextPage, 0, 0, 0);
