@@ -40,6 +40,7 @@
 #include "net/tes_connection.h"
 #include "platform/d3d/d3d_layer.h"
 #include "state/game_state.h"
+#include "support/effect_count.h"
 #include "support/map_generator.h"
 #include "support/str_writer.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -206,8 +207,8 @@ public:
             }
         }
         CEffectMgr& particles = *CEffectMgr::GetInstance();
-        if (particles.GetEffectCount() < kParticleEffects) {
-            for (int i = static_cast<int>(particles.GetEffectCount()); i < kParticleEffects; ++i) {
+        if (testsupport::LaunchedEffectCount(particles) < kParticleEffects) {
+            for (int i = static_cast<int>(testsupport::LaunchedEffectCount(particles)); i < kParticleEffects; ++i) {
                 const demo::DemoEntry& owner = m_crowd[static_cast<std::size_t>(i * 7 % kActors)];
                 if (const CGameActor* actor = world.FindActor(static_cast<int>(owner.id))) {
                     particles.LaunchEffect(static_cast<int>(owner.id), kStrParticle, actor->m_pos.x, actor->m_pos.y,
@@ -271,7 +272,7 @@ public:
             platform::d3d::ClearRecordedCalls(device);
             const platform::d3d::DeviceStats before = platform::d3d::GetDeviceStats(device);
             const std::uint64_t serial = LastSerial(*GetWorld());
-            const std::size_t particles = CEffectMgr::GetInstance()->GetEffectCount();
+            const std::size_t particles = testsupport::LaunchedEffectCount(*CEffectMgr::GetInstance());
             const long allocationsBefore = AllocationCount();
             SetCountAllocations(true);
             state.ResumeTiming();
@@ -280,7 +281,8 @@ public:
             SetCountAllocations(false);
             const long made = AllocationCount() - allocationsBefore;
             allocations += made;
-            if (!MadeSince(*GetWorld(), serial) && CEffectMgr::GetInstance()->GetEffectCount() <= particles) {
+            if (!MadeSince(*GetWorld(), serial) &&
+                testsupport::LaunchedEffectCount(*CEffectMgr::GetInstance()) <= particles) {
                 quietAllocations += made;
                 ++quietFrames;
             }

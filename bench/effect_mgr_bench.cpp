@@ -30,6 +30,7 @@
 #include "image_writer.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "support/effect_count.h"
 #include "support/map_generator.h"
 #include "support/str_writer.h"
 #include "world/world.h"
@@ -93,7 +94,7 @@ void RunFrames(benchmark::State& state, int type) {
             // One warm-up frame: pools, lists and caches reach their size.
             benchfx::TimeEffectFrames(state, 1);
             CEffectMgr& mgr = *CEffectMgr::GetInstance();
-            state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
+            state.counters["effects"] = static_cast<double>(testsupport::LaunchedEffectCount(mgr));
             mgr.RemoveAllEffects();
         },
         prepare);

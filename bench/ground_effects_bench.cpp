@@ -30,6 +30,7 @@
 #include "platform/win32/path_map.h"
 #include "sprite_writer.h"
 #include "state/game_state.h"
+#include "support/effect_count.h"
 #include "support/map_generator.h"
 #include "world/world.h"
 
@@ -102,7 +103,7 @@ void BM_CloudAndGroundAreaFrame(benchmark::State& state) {
         for (const CCloudKillEffect* cloud : clouds) {
             smoke += cloud->m_puffs.size() + cloud->m_groundPuffs.size();
         }
-        state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
+        state.counters["effects"] = static_cast<double>(testsupport::LaunchedEffectCount(mgr));
         state.counters["cloud_particles"] = static_cast<double>(smoke);
         mgr.RemoveAllEffects();
     });

@@ -74,7 +74,7 @@ void BM_FireworksAndStarFieldFrame(benchmark::State& state) {
         stars.RenderIfVisible();
         std::size_t drawn = 0;
         for (int list = 0; list < CRenderer::kListCount; ++list) {
-            drawn += g_renderer->GetList(static_cast<CRenderer::List>(list)).size();
+            drawn += g_renderer->GetLists()[static_cast<CRenderer::List>(list)].size();
         }
         g_renderer->ClearLists();
         state.counters["drawn"] = static_cast<double>(drawn);

@@ -124,7 +124,7 @@ public:
         }
         m_queued = 0;
         for (int list = 0; list < CRenderer::kListCount; ++list) {
-            m_queued += g_renderer->GetList(static_cast<CRenderer::List>(list)).size();
+            m_queued += g_renderer->GetLists()[static_cast<CRenderer::List>(list)].size();
         }
         g_renderer->ClearLists();
     }

@@ -326,8 +326,8 @@ void BM_RenderGround4000(benchmark::State& state) {
     for (auto _ : state) {
         ground.Render(view, &rect, true);
         state.PauseTiming();
-        queued =
-            g_renderer->GetTwoTexList(CRenderer::kTwoTex).size() + g_renderer->GetList(CRenderer::kTranslucent).size();
+        queued = g_renderer->GetTwoTexLists()[CRenderer::kTwoTex].size() +
+                 g_renderer->GetLists()[CRenderer::kTranslucent].size();
         g_renderer->ClearLists();
         g_renderer->Present(false);
         state.ResumeTiming();
@@ -379,7 +379,7 @@ void BM_ProjectModelVertices150k(benchmark::State& state) {
         }
         state.PauseTiming();
         vertices = 0;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kOpaque)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kOpaque]) {
             vertices += entry.prim->vertexCount;
         }
         g_renderer->ClearLists();

@@ -67,11 +67,10 @@ public:
     void TurnModel();
 
     C3dGrannyModelRes* GetModel() const { return m_model; }
-    C3dGrannyModelRes* GetPart(int part) const { return part >= 1 && part <= kPartCount ? m_parts[part - 1] : nullptr; }
-    // The mesh caches of model 0 (main) or part 1-9.
-    const std::vector<S3dGrannyMeshCache>& GetCaches(int model) const {
-        return m_caches[static_cast<std::size_t>(model)];
-    }
+    // Parts 1-9 at 0-8.
+    C3dGrannyModelRes* const* GetParts() const { return m_parts; }
+    // The mesh caches of model 0 (main) and parts 1-9.
+    const std::vector<S3dGrannyMeshCache>* GetCaches() const { return m_caches; }
     granny_control* GetControl(int animation) const;
     const std::vector<DWORD>& GetShadowPixels() const { return m_shadowPixels; }
 

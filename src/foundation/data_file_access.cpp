@@ -5,10 +5,6 @@
 #include "foundation/file_mgr.h"
 #include "foundation/res_mgr.h"
 
-namespace {
-std::vector<std::string> g_requestedArchives;
-} // namespace
-
 bool ReadDataFile(const char* name, std::string& bytes) {
     bytes.clear();
     CFile file;
@@ -28,15 +24,12 @@ bool AddDataArchive(const char* name) {
     if (name == nullptr) {
         return false;
     }
-    g_requestedArchives.emplace_back(name);
     return g_FileMgr.AddPak(name);
 }
-
-const std::vector<std::string>& GetRequestedDataArchives() { return g_requestedArchives; }
 
 void SetReadFolderFlag(bool on) { g_ReadFolder = on; }
 
 void ResetDataFileAccess() {
-    g_requestedArchives.clear();
+    g_FileMgr.Clear();
     g_ReadFolder = false;
 }

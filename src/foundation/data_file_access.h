@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Reads "data\" + name (the data-folder rule) whole; false when it cannot be opened.
 bool ReadDataFile(const char* name, std::string& bytes);
@@ -17,12 +16,12 @@ bool DataFileExists(const char* name);
 // default folder put in front, then the data-folder rule. False for unknown extensions.
 bool DataResourceExists(const char* name);
 
-// Opens an archive and puts it first in the search list; the names asked for are kept.
+// Opens an archive and puts it first in the search list (g_FileMgr, which keeps the
+// names asked for).
 bool AddDataArchive(const char* name);
-const std::vector<std::string>& GetRequestedDataArchives();
 
 // The read-folder flag (g_ReadFolder): loose files are searched before the archives.
 void SetReadFolderFlag(bool on);
 
-// Forgets requested archives and clears the read-folder flag (tests).
+// Closes the added archives and clears the read-folder flag (tests).
 void ResetDataFileAccess();

@@ -22,7 +22,7 @@ bool CFileMgr::AddPak(const char* fileName) {
     auto* pak = new CTPak();
     auto* file = new CMemMapFile();
     file->Open(fileName);
-    m_paks.push_front(Record{file, pak});
+    m_paks.push_front(Record{file, pak, fileName});
     return pak->Open(file);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <list>
+#include <string>
 
 #include "platform/win32/win_types.h"
 
@@ -29,16 +30,20 @@ public:
     // The read order of CFile::Open for a path that has been through the data-folder rule.
     BYTE* GetData(const char* path, DWORD* outSize);
 
-    std::size_t GetPakCount() const { return m_paks.size(); }
-
     // Closes every archive (shut-down, and tests that start over).
     void Clear();
 
-private:
+    // One added archive under the name it was asked for.
     struct Record {
         CMemMapFile* file;
         CTPak* pak;
+        std::string fileName;
     };
+    // The added archives, the one added last first.
+    const std::list<Record>& GetPaks() const { return m_paks; }
+    std::size_t GetPakCount() const { return m_paks.size(); }
+
+private:
     std::list<Record> m_paks;
 };
 

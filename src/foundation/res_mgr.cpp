@@ -507,15 +507,6 @@ void CResMgr::DumpNames(const char* path) {
     }
 }
 
-std::size_t CResMgr::GetCachedCount() {
-    NSyncObject guard(m_lock);
-    std::size_t count = 0;
-    for (const Cache& cache : m_caches) {
-        count += cache.size();
-    }
-    return count;
-}
-
 CResTypeRegistration::CResTypeRegistration(const char* extension, CRes* prototype) {
     CResMgr::GetInstance().RegisterType(extension, CResMgr::GetDefaultFolder(extension), prototype);
 }

@@ -69,7 +69,6 @@ public:
     void Reset() { UnloadAll(); }
 
     void DumpNames(const char* path);
-    std::size_t GetCachedCount();
 
 private:
     CResMgr();

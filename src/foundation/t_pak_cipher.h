@@ -37,8 +37,9 @@ public:
     // One block through IP, one round with the sixteenth subkey and FP; it undoes itself.
     void DecodeBlock(BYTE block[8]) const;
 
-    // Subkey i (0-15): 48 bits, 6 in the top of each byte.
-    const BYTE* GetSubkey(int index) const { return m_subkeys[index]; }
+    // The sixteen subkeys: 48 bits each, 6 in the top of each byte.
+    using Subkey = BYTE[8];
+    const Subkey* GetSubkeys() const { return m_subkeys; }
 
     // Decimal digits of a value (1 for 0) and the block cycle they give.
     static int DigitCount(DWORD value);

@@ -98,7 +98,7 @@ void CDCBitmap::FreeDib() {
 void CDCBitmap::CreateDib(int width, int height) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    m_changed = 1;
+    m_changed = true;
     DeleteTiles();
     BITMAPINFO info = {};
     info.bmiHeader = {40, m_width, -m_height, 1, 32, BI_RGB, 0, 100, 100, 0, 0};
@@ -111,7 +111,7 @@ void CDCBitmap::CreateDib(int width, int height) {
 }
 
 bool CDCBitmap::GetDC(HDC* dc) {
-    m_changed = 1;
+    m_changed = true;
     *dc = m_memoryDC;
     return true;
 }
@@ -122,7 +122,7 @@ void CDCBitmap::PutPixels(int x, int y, int width, int height, const DWORD* pixe
     if (m_pixels == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     const std::int64_t c0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
     const std::int64_t c1 = std::min<std::int64_t>(width, static_cast<std::int64_t>(m_width) - x);
     const std::int64_t r0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
@@ -144,7 +144,7 @@ void CDCBitmap::PutPixelsScaled(int x, int y, int sourceWidth, int sourceHeight,
         targetHeight <= 0) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     const float sx = static_cast<float>(targetWidth) / static_cast<float>(sourceWidth);
     const float sy = static_cast<float>(targetHeight) / static_cast<float>(sourceHeight);
     const std::size_t tw = static_cast<std::size_t>(targetWidth);
@@ -217,7 +217,7 @@ void CDCBitmap::DrawDC(int x, int y, int width, int height, CDC* source) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     for (int r = 0; r < height; ++r) {
         const DWORD* s = from->m_pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(from->m_width);
         DWORD* t = m_pixels + static_cast<std::size_t>(y + r) * static_cast<std::size_t>(m_width) + x;
@@ -233,7 +233,7 @@ void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int 
     if (m_pixels == nullptr || source == nullptr || source->m_pixels == nullptr) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     for (int r = 0; r < height; ++r) {
         const std::int64_t sy = static_cast<std::int64_t>(sourceY) + r;
         const std::int64_t ty = static_cast<std::int64_t>(y) + r;
@@ -263,7 +263,7 @@ void CDCBitmap::DrawSprImage(int x, int y, CTexture* texture, int sourceX, int s
     if (!lock.Ok()) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     const int kind = texture->GetPixelKind();
     if (kind != 0 && kind != 1) {
         return;
@@ -340,11 +340,11 @@ void CDCBitmap::Clear(const RECT* rect, DWORD colour) {
             m_pixels[row * m_width + column] = value;
         }
     }
-    m_changed = 1;
+    m_changed = true;
 }
 
 void CDCBitmap::UpdateTiles() {
-    if (m_changed == 0 || m_pixels == nullptr) {
+    if (!m_changed || m_pixels == nullptr) {
         return;
     }
     if (m_tiles.empty()) {
@@ -363,7 +363,7 @@ void CDCBitmap::UpdateTiles() {
                                         m_pixels + static_cast<std::size_t>(ty) * m_width + tx, false, m_width);
         }
     }
-    m_changed = 0;
+    m_changed = false;
 }
 
 void CDCBitmap::DrawToScreen(int x, int y, int, int, DWORD colour) {
@@ -452,7 +452,7 @@ void CDCBitmap::DrawSprImageScaled(int clipX, int clipY, int clipWidth, int clip
     if (!lock.Ok()) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     const float a = static_cast<float>(colour >> 24) / 255.0f;
     const float tint[3] = {static_cast<float>(Channel(colour, 16)) * a / 255.0f,
                            static_cast<float>(Channel(colour, 8)) * a / 255.0f,
@@ -505,7 +505,7 @@ void CDCBitmap::AdjustBrightness(int x, int y, int width, int height, int delta)
     if (m_pixels == nullptr || x < 0 || y < 0 || x > m_width || y > m_height || width < 1 || height < 1) {
         return;
     }
-    m_changed = 1;
+    m_changed = true;
     const int right = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + width, m_width));
     const int bottom = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + height, m_height));
     for (int row = y; row < bottom; ++row) {

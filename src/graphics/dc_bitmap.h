@@ -47,7 +47,7 @@ public:
     // Pixel (x, y) is word y x width + x; null when the DIB could not be made.
     DWORD* GetPixels() { return m_pixels; }
     const DWORD* GetPixels() const { return m_pixels; }
-    bool IsChanged() const { return m_changed != 0; }
+    bool IsChanged() const { return m_changed; }
     const std::vector<CTexture*>& GetTiles() const { return m_tiles; }
 
 private:
@@ -61,6 +61,6 @@ private:
     HBITMAP m_dib = nullptr;
     HGDIOBJ m_previousBitmap = nullptr;
     DWORD* m_pixels = nullptr;
-    BYTE m_changed = 0;
+    bool m_changed = false;
     std::vector<CTexture*> m_tiles;
 };

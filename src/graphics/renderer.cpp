@@ -253,7 +253,7 @@ void CRenderer::SetFrameListener(FrameListener listener, void* context) {
     g_frameListenerContext = context;
 }
 
-void CRenderer::WritePendingFog() const {
+void CRenderer::WritePendingFog() {
     WriteTriangleFog(m_pendingFog.data(), m_pendingFog.size());
     m_pendingFog.clear();
 }

@@ -147,7 +147,7 @@ public:
     DWORD EvictSpriteCache();
     void ReleaseSpriteCache();
     void ReleaseSpareTextures();
-    CSpriteImageCache& GetSpriteCache() { return *m_spriteCache; }
+    const CSpriteImageCache* GetSpriteCache() const { return m_spriteCache.get(); }
 
     // The back buffer as a 24-bit BMP or a JPEG file with the overlay (screen_capture.h),
     // or through the writer installed in its place.
@@ -189,16 +189,16 @@ public:
     LONG GetBackBufferPitch() const { return m_backBufferPitch; }
     int IsFogEnabled() const { return m_fogEnabled; }
     int IsVertexFog() const { return m_vertexFog; }
-    const std::vector<Entry>& GetList(List list) const {
-        WritePendingFog();
-        return m_lists[list];
-    }
-    const std::vector<CMultiTexPrim*>& GetTwoTexList(TwoTexList list) const { return m_twoTexLists[list]; }
-    const std::vector<CModelPrim*>& GetModelList(ModelList list) const { return m_modelLists[list]; }
-    std::size_t GetPrimitivePoolCapacity() const { return m_primPool.GetCapacity(); }
-    std::size_t GetScreenQuadPoolCapacity() const { return m_quadPool.GetCapacity(); }
-    std::size_t GetMultiTexQuadPoolCapacity() const { return m_multiQuadPool.GetCapacity(); }
-    std::size_t GetVertexArenaCapacity() const { return m_vertexArena.GetCapacity(); }
+    // The single-texture lists, by List. The vertex fog of queued triangles is written
+    // when the frame is drawn, before the frame listener reads them.
+    const std::vector<Entry>* GetLists() const { return m_lists; }
+    // The two-texture and model lists, by TwoTexList and ModelList.
+    const std::vector<CMultiTexPrim*>* GetTwoTexLists() const { return m_twoTexLists; }
+    const std::vector<CModelPrim*>* GetModelLists() const { return m_modelLists; }
+    const CRecordPool<CRenderPrim>& GetPrimitivePool() const { return m_primPool; }
+    const CRecordPool<CScreenQuad>& GetScreenQuadPool() const { return m_quadPool; }
+    const CRecordPool<CMultiTexQuad>& GetMultiTexQuadPool() const { return m_multiQuadPool; }
+    const CVertexArena& GetVertexArena() const { return m_vertexArena; }
 
 private:
     void ApplyFogSetup();
@@ -249,11 +249,11 @@ private:
     DWORD m_fogDirty = 0;
     int m_vertexFog = 0;
     // Queued triangles whose vertex fog is not written yet: runs of consecutive blocks,
-    // written together once there are a few (still in the cache) and whenever the lists
-    // are read, so that no reader sees the difference.
-    mutable std::vector<TriangleRun> m_pendingFog;
+    // written together once there are a few (still in the cache) and when the frame is
+    // drawn, before its lists are read.
+    std::vector<TriangleRun> m_pendingFog;
     static constexpr std::size_t kFogBatchRuns = 16; // a quad's two triangles are one run
-    void WritePendingFog() const;
+    void WritePendingFog();
 
     // Device.
     CTexture* m_curTexture0 = nullptr;

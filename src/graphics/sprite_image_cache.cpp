@@ -50,14 +50,6 @@ int CSpriteImageCache::SizeOfClass(int sizeClass) { return sizeClass >= 0 && siz
 
 int CSpriteImageCache::BucketOf(int width, int height) { return SizeClass(width) * 5 + SizeClass(height); }
 
-std::size_t CSpriteImageCache::GetPageCount() const {
-    std::size_t count = 0;
-    for (const auto& bucket : m_buckets) {
-        count += bucket.size();
-    }
-    return count;
-}
-
 void CSpriteImageCache::CreateSpareTextures(int count) {
     for (int i = 0; i < count; ++i) {
         CTexture* texture = g_TexMgr.CreateTexture(kPageSize, kPageSize, 0);

@@ -77,9 +77,9 @@ public:
     // 32, 64, 128, 256 for the classes 0 to 3; -1 otherwise.
     static int SizeOfClass(int sizeClass);
 
-    const std::vector<std::unique_ptr<Page>>& GetBucket(int bucket) const { return m_buckets[bucket]; }
+    // The pages of buckets 0 to kBucketCount - 1.
+    const std::vector<std::unique_ptr<Page>>* GetBuckets() const { return m_buckets; }
     std::size_t GetSpareCount() const { return m_spares.size(); }
-    std::size_t GetPageCount() const;
 
 private:
     struct Key {

@@ -280,11 +280,6 @@ void CTexMgr::DeleteUnlockedReleased() {
     });
 }
 
-std::size_t CTexMgr::GetReleasedHeldCount() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_released.size();
-}
-
 CTexture* CTexMgr::Find(const char* name) {
     if (name == nullptr) {
         return nullptr;
@@ -300,11 +295,6 @@ bool CTexMgr::Insert(CTexture* texture) {
     }
     std::lock_guard<std::mutex> lock(m_lock);
     return m_textures.emplace(texture->GetName(), texture).second;
-}
-
-std::size_t CTexMgr::GetCount() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_textures.size();
 }
 
 std::size_t CTexMgr::GetLoadingCount() {

@@ -63,9 +63,6 @@ public:
     CTexture* Find(const char* name);
     // Caches a texture under its own name; false (nothing kept) when the name is taken.
     bool Insert(CTexture* texture);
-    std::size_t GetCount();
-    // Locked textures that outlived ReleaseAll and are still held.
-    std::size_t GetReleasedHeldCount();
     // Names whose image some caller is reading right now.
     std::size_t GetLoadingCount();
 

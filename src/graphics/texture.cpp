@@ -124,8 +124,7 @@ CTexture::CTexture(int width, int height, int pixelKind) {
     } else {
         Create(width, height, pixelKind);
     }
-    m_imageWidth = FitSize(width, m_width);
-    m_imageHeight = FitSize(height, m_height);
+    SetImageSize(width, height);
 }
 
 CTexture::CTexture(int width, int height, int pixelKind, IDirectDrawSurface7* surface) {
@@ -210,8 +209,7 @@ void CTexture::Touch() { m_lastUse = timeGetTime(); }
 
 void CTexture::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag, int stride) {
     m_keyFlag = keyFlag ? 1 : 0;
-    m_imageWidth = FitSize(width, m_width);
-    m_imageHeight = FitSize(height, m_height);
+    SetImageSize(width, height);
     if (m_surface == nullptr || pixels == nullptr) {
         return;
     }

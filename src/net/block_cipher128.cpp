@@ -14,7 +14,6 @@ constexpr std::uint32_t kKQ[4] = {0x9B05688C, 0x1F83D9AB, 0x5BE0CD19, 0xCBBB9D5D
 constexpr std::uint32_t kFinalMask[4] = {0x3FF33FF3, 0xCFFCCFFC, 0xF33FF33F, 0xFCCFFCCF};
 
 int g_tablesBuilt = 0;
-int g_tableBuilds = 0;
 std::uint8_t g_S[2][256];
 std::uint32_t g_T[4][256];
 std::uint32_t g_schedule[kBlockCipher128ScheduleWords];
@@ -98,7 +97,6 @@ void BlockCipher128InitTables() {
         g_T[2][x] = Replicate(g_S[0][x]) & kMask[2];
         g_T[3][x] = Replicate(g_S[1][x]) & kMask[3];
     }
-    ++g_tableBuilds;
 }
 
 const std::uint32_t* BlockCipher128SetKey(const std::uint32_t* key, std::uint32_t keyBits) {
@@ -194,11 +192,8 @@ void BlockCipher128Encrypt(const std::uint32_t in[4], std::uint32_t out[4]) { Ro
 
 void BlockCipher128Decrypt(const std::uint32_t in[4], std::uint32_t out[4]) { Rounds(g_schedule, in, out); }
 
-int BlockCipher128TableBuildCount() { return g_tableBuilds; }
-
 void BlockCipher128Reset() {
     g_tablesBuilt = 0;
-    g_tableBuilds = 0;
     std::memset(g_S, 0, sizeof(g_S));
     std::memset(g_T, 0, sizeof(g_T));
     std::memset(g_schedule, 0, sizeof(g_schedule));

@@ -20,7 +20,5 @@ const std::uint32_t* BlockCipher128SetKey(const std::uint32_t* key, std::uint32_
 void BlockCipher128Encrypt(const std::uint32_t in[4], std::uint32_t out[4]);
 void BlockCipher128Decrypt(const std::uint32_t in[4], std::uint32_t out[4]);
 
-// How often the tables have been built (once per process, or once after a reset).
-int BlockCipher128TableBuildCount();
 // Forgets the tables and the schedule, as at process start.
 void BlockCipher128Reset();

@@ -46,7 +46,7 @@ public:
 
     const RECT& GetRect() const { return rect; }
     bool HasChildren() const { return children[0] != nullptr; }
-    const CActorPickNode* GetChild(int index) const { return children[static_cast<std::size_t>(index)].get(); }
+    const std::array<std::unique_ptr<CActorPickNode>, 4>& GetChildren() const { return children; }
     std::size_t GetEntryCount() const { return entries.size(); }
 
     // Quarter `index` (0 to 3) of a node's rectangle.

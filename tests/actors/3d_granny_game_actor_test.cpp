@@ -146,13 +146,13 @@ TEST_F(GrannyActorTest, AnUnplacedModelIsNeitherDrawnNorPickable) {
         C3dGrannyGameActor* actor = AddModelActor(mode, -1, 1500);
         C3dMatrix view;
         view.MakeTranslation(0.0f, 0.0f, 50.0f);
-        const std::size_t before = g_renderer->GetList(CRenderer::kOpaque).size();
+        const std::size_t before = g_renderer->GetLists()[CRenderer::kOpaque].size();
         actor->Render(view);
-        EXPECT_EQ(g_renderer->GetList(CRenderer::kOpaque).size(), before);
+        EXPECT_EQ(g_renderer->GetLists()[CRenderer::kOpaque].size(), before);
         EXPECT_EQ(g_actorPickNode.GetEntryCount(), 0u);
         actor->m_id = 611;
         actor->Render(view);
-        EXPECT_EQ(g_renderer->GetList(CRenderer::kOpaque).size(), before + 1) << "one mesh queued";
+        EXPECT_EQ(g_renderer->GetLists()[CRenderer::kOpaque].size(), before + 1) << "one mesh queued";
         EXPECT_EQ(g_actorPickNode.GetEntryCount(), 1u) << "in front of the camera it can be picked";
         EXPECT_GE(actor->m_light, 127);
         EXPECT_LE(actor->m_light, 255);

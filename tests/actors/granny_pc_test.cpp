@@ -86,10 +86,10 @@ TEST_F(GrannyPcTest, EveryMeshHasACacheAndAJobOrEquipmentChangeKeepsTheModels) {
         CGrannyPc* pc = AddPc(mode, 900, 1);
         ASSERT_NE(pc->GetModel(), nullptr);
         EXPECT_EQ(pc->GetModel()->GetMeshCount(), kManyMeshes);
-        EXPECT_EQ(pc->GetCaches(0).size(), static_cast<std::size_t>(kManyMeshes)) << "not cut at thirty";
+        EXPECT_EQ(pc->GetCaches()[0].size(), static_cast<std::size_t>(kManyMeshes)) << "not cut at thirty";
         for (int part = 1; part <= 4; ++part) {
-            EXPECT_NE(pc->GetPart(part), nullptr) << part;
-            EXPECT_EQ(pc->GetCaches(part).size(), 1u) << part;
+            EXPECT_NE(pc->GetParts()[part - 1], nullptr) << part;
+            EXPECT_EQ(pc->GetCaches()[part].size(), 1u) << part;
         }
         const C3dGrannyModelRes* model = pc->GetModel();
         SPcAppearance look;
@@ -109,7 +109,7 @@ TEST_F(GrannyPcTest, AMissingPartIsSkippedAndWithoutTheMainModelNothingIsDrawn) 
         CGrannyPc* pc = AddPc(mode, 901, 1);
         ASSERT_NE(pc->GetModel(), nullptr);
         for (int part = 1; part <= CGrannyPc::kPartCount; ++part) {
-            EXPECT_EQ(pc->GetPart(part), nullptr);
+            EXPECT_EQ(pc->GetParts()[part - 1], nullptr);
         }
         CGrannyPc bare;
         bare.SetActIndex(80, 0, 1);
@@ -133,7 +133,7 @@ TEST_F(GrannyPcTest, EveryMeshIsDrawnAndTheTwoFramesAfterAPoseReuseTheCaches) {
             renderer.ClearLists();
             EXPECT_EQ(pc->m_phase, frame);
             pc->Render(view);
-            EXPECT_EQ(renderer.GetList(CRenderer::kOpaque).size(), meshes) << "frame " << frame;
+            EXPECT_EQ(renderer.GetLists()[CRenderer::kOpaque].size(), meshes) << "frame " << frame;
         }
         EXPECT_EQ(pc->m_phase, 0);
         int shaded = 0;

@@ -85,7 +85,7 @@ protected:
         float y = 0.0f;
         const float scale = g_renderer->ScaleByFocal(g_renderer->ProjectPoint(pc.m_pos, g_identityMatrix, &x, &y));
         std::vector<std::string> names;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(list)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[list]) {
             const auto* quad = static_cast<const CScreenQuad*>(entry.prim);
             const float width = (std::fabs(quad->quad[1].x - quad->quad[0].x) - 1.0f) / scale;
             names.push_back(NameOf(static_cast<int>(std::lround(width))));
@@ -248,15 +248,15 @@ TEST_F(PcRenderTest, SpecialAccountsShowTheBodyOnly) {
     float x = 0.0f;
     float y = 0.0f;
     const float scale = g_renderer->ScaleByFocal(g_renderer->ProjectPoint(pc.m_pos, g_identityMatrix, &x, &y));
-    const auto& quads = g_renderer->GetList(CRenderer::kCutOutSprites);
+    const auto& quads = g_renderer->GetLists()[CRenderer::kCutOutSprites];
     ASSERT_EQ(quads.size(), 1u);
     const auto* body = static_cast<const CScreenQuad*>(quads[0].prim);
     EXPECT_NEAR((body->quad[1].x - body->quad[0].x - 1.0f) / scale, 16.0f, 0.5f);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::kTranslucent).empty()) << "no accessories";
+    EXPECT_TRUE(g_renderer->GetLists()[CRenderer::kTranslucent].empty()) << "no accessories";
     pc.m_id = 2000001;
     g_renderer->ClearLists();
     pc.Render(g_identityMatrix);
-    EXPECT_EQ(g_renderer->GetList(CRenderer::kCutOutSprites).size(), 2u) << "body and head";
+    EXPECT_EQ(g_renderer->GetLists()[CRenderer::kCutOutSprites].size(), 2u) << "body and head";
 }
 
 } // namespace

@@ -159,7 +159,7 @@ protected:
     // The quads of one list in the order queued.
     static std::vector<const CScreenQuad*> Quads(CRenderer::List list) {
         std::vector<const CScreenQuad*> quads;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(list)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[list]) {
             quads.push_back(static_cast<const CScreenQuad*>(entry.prim));
         }
         return quads;

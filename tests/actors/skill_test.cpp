@@ -233,7 +233,7 @@ TEST_F(SkillTest, LeavingTheMapWithEveryLastingKindPresentEndsCleanly) {
             EXPECT_EQ(CountEffects(*units[i], kLastingKinds[i].effectId), 1) << kLastingKinds[i].kind;
         }
     });
-    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u) << "the map's primitive blocks went back with it";
+    EXPECT_EQ(CEffectPrim::BlockPool().size(), 0u) << "the map's primitive blocks went back with it";
 }
 
 TEST_F(SkillTest, AreaUnitsCoverTheirRangeWithCappedRadius) {

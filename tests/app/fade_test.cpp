@@ -84,7 +84,7 @@ TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
     mode.FadeIn();
     EXPECT_EQ(mode.m_fadeInPending, 0);
     EXPECT_EQ(g_fadeStart, Now());
-    auto& screen = g_renderer->GetList(CRenderer::kScreen);
+    auto& screen = g_renderer->GetLists()[CRenderer::kScreen];
     ASSERT_EQ(screen.size(), 1u);
     EXPECT_EQ(screen[0].prim->vertices[0].diffuse, 0xFF000000u);
     EXPECT_FLOAT_EQ(screen[0].prim->vertices[3].x, 800.0f);
@@ -123,7 +123,7 @@ TEST_F(Fade, FadeOutDarkensTheSavedPictureAndReturnsAfter255Ms) {
     ASSERT_EQ(static_cast<int>(alphas.size()), presented);
     EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
     EXPECT_LT(alphas.back(), 255u);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
+    EXPECT_TRUE(g_renderer->GetLists()[CRenderer::kScreen].empty());
 }
 
 TEST_F(Fade, FadeOutWithTheLogoDrawsItInEveryPassFromASurfaceThatLivesUntilTheFrameIsDrawn) {
@@ -163,7 +163,7 @@ TEST_F(Fade, FadeOutWhenTheSceneFailsPresentsNothingButStillRestores) {
     device->EndScene();
     EXPECT_EQ(g_renderer->GetFrameCount(), framesBefore);
     EXPECT_EQ(CountDeviceCalls(platform::d3d::RecordedCall::Kind::DrawPrimitive), 0);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
+    EXPECT_TRUE(g_renderer->GetLists()[CRenderer::kScreen].empty());
 }
 
 TEST_F(Fade, AFadeInRampResumesTheStreamAndRaisesTheVolumeToTheSavedOne) {

@@ -73,7 +73,7 @@ protected:
         ShellTest::TearDown();
     }
 
-    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
+    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetLists()[CRenderer::kScreen]; }
 
     // Gives action `action` `motions` motions of one palette clip each, and writes the
     // cursor files.

@@ -117,7 +117,7 @@ TEST_F(Singletons, TheParticlePoolsServeFromStartUpUntilTheirRelease) {
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->m_kind, 1);
     FreeParticle(particle);
-    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(1), 1u);
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetPools()[1]->GetFreeCount(), 1u);
     ReleaseSingletons();
     EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
     EXPECT_EQ(NewSpriteParticle(C3dVector{0.0f, 0.0f, 0.0f}, 5), nullptr);

@@ -775,7 +775,7 @@ protected:
 TEST_F(Startup, AnIdWithoutPasswordStopsBeforeTheEditionIsLookedAt) {
     EXPECT_EQ(Start("id:walker 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: bad excute"}));
-    EXPECT_TRUE(GetRequestedDataArchives().empty());
+    EXPECT_TRUE(testsupport::AddedArchives().empty());
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(CrashHandlerInstalled()) << "removed again";
     EXPECT_EQ(g_cmdLineLoginPending, 1);
@@ -785,7 +785,7 @@ TEST_F(Startup, ALineWithoutAnEditionSwitchAsksForTheLauncher) {
     EXPECT_EQ(Start("id:walker pw:secret"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{std::string("Error: ") + kRunLauncherText}));
     EXPECT_FALSE(std::string(kRunLauncherText).empty());
-    EXPECT_TRUE(GetRequestedDataArchives().empty());
+    EXPECT_TRUE(testsupport::AddedArchives().empty());
 }
 
 TEST_F(Startup, AFailingCrashHandlerEndsStartUpAtOnce) {
@@ -799,7 +799,7 @@ TEST_F(Startup, AFailingCrashHandlerEndsStartUpAtOnce) {
 TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
     EXPECT_EQ(Start("id:walker pw:secret 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: No ClientInfo File !!"}));
-    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa"}));
+    EXPECT_EQ(testsupport::AddedArchives(), (std::vector<std::string>{"data.tpa"}));
     EXPECT_FALSE(fs::exists("savedata"));
     EXPECT_FALSE(g_loop.ran);
     EXPECT_FALSE(CrashHandlerInstalled());
@@ -1218,7 +1218,7 @@ TEST_F(Startup, TheReplayManagerStartsIdleAndAnswersTheWindows) {
 TEST_F(Startup, TwoEditionSwitchesUseTheFirstRowOfTheTable) {
     m_env.WriteData("sclientinfo.xml", "<clientinfo><servicetype>korea</servicetype></clientinfo>");
     EXPECT_EQ(Start("id:a pw:b 1gld1 1vim1"), kExitNormal);
-    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
+    EXPECT_EQ(testsupport::AddedArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
     EXPECT_EQ(g_clientInfo.ServerType, 1u);
     EXPECT_EQ(Boxes().front(), "Error: No ServerType !!");
 }
@@ -1227,7 +1227,7 @@ TEST_F(Startup, TheAccountSwitchReplacesTheClientInformationFileButNotTheArchive
     m_env.WriteData("sclientinfo.xml", kClientInfo);
     EXPECT_EQ(Start("id:a pw:b 1vim1 /account:other.xml"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: No ClientInfo File !!"}));
-    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
+    EXPECT_EQ(testsupport::AddedArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
 
     g_FileMgr.Clear();
     ResetDataFileAccess();

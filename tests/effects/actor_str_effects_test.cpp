@@ -143,11 +143,11 @@ TEST_F(ActorStrEffects, ACulledHoldDoesNotRiseAndAReleaseWithoutTheOwnerIsSilent
         EXPECT_EQ(hold->m_culled, 1);
         EXPECT_EQ(owner.m_pos.y, y);
 
-        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_STR);
+        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_STR]->GetFreeCount();
         owner.m_id = 0;
         hold->ReleaseParticles();
         EXPECT_TRUE(m_heard.empty());
-        EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_STR), freeBefore + 1);
+        EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_STR]->GetFreeCount(), freeBefore + 1);
     });
 }
 

@@ -29,7 +29,7 @@ inline bool AlphaInRange(const CParticle& p) { return p.m_alpha >= 0 && p.m_alph
 
 // Particles are taken from the free list first, new ones only once it was empty.
 inline void ExpectPoolRefilled(std::size_t freeBefore, std::size_t held) {
-    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD), std::max(freeBefore, held))
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount(), std::max(freeBefore, held))
         << "every particle back in its pool";
 }
 
@@ -43,7 +43,7 @@ struct SDirectLife {
 inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, std::vector<CParticle*> particles,
                                  const std::function<bool(const CParticle&)>& drawn,
                                  const std::function<void(int)>& each = {}) {
-    const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+    const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount();
     SDirectLife life;
     g_renderer->ClearLists();
     life.ticks = RunDirect(effect, ownerKey, maxTicks, [&](int tick) {
@@ -54,7 +54,7 @@ inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, st
             }
         }
         for (int list = 0; list < CRenderer::kListCount; ++list) {
-            life.drawnPrims += static_cast<int>(g_renderer->GetList(static_cast<CRenderer::List>(list)).size());
+            life.drawnPrims += static_cast<int>(g_renderer->GetLists()[static_cast<CRenderer::List>(list)].size());
         }
         g_renderer->ClearLists();
         if (each) {
@@ -69,7 +69,7 @@ inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, st
 // particles as they are now (read after each tick), every one checked. Returns the ticks run.
 template <class Particles>
 int RunWholeLife(CEffect& effect, const C3dVector& at, int type, int maxTicks, Particles particles) {
-    const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+    const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount();
     LaunchDirect(effect, 0, 0, at, type);
     const std::size_t held = particles().size();
     int unsound = 0;
@@ -89,7 +89,7 @@ int RunWholeLife(CEffect& effect, const C3dVector& at, int type, int maxTicks, P
 inline int RunWholeLife(CEffect& effect, int maxTicks, const std::function<std::vector<CParticle*>()>& particles,
                         int kind = PARTICLE_QUAD) {
     CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
-    const std::size_t freeBefore = pools->GetFreeCount(kind);
+    const std::size_t freeBefore = pools->GetPools()[kind]->GetFreeCount();
     const int refusedBefore = pools->GetRefusedFrees();
     LaunchDirect(effect, 0, 0, effect.m_pos, effect.m_type);
     std::size_t most = particles().size();
@@ -105,7 +105,7 @@ inline int RunWholeLife(CEffect& effect, int maxTicks, const std::function<std::
         }
     });
     EXPECT_TRUE(particles().empty());
-    EXPECT_EQ(pools->GetFreeCount(kind), std::max(freeBefore, most)) << "every particle back in its pool";
+    EXPECT_EQ(pools->GetPools()[kind]->GetFreeCount(), std::max(freeBefore, most)) << "every particle back in its pool";
     EXPECT_EQ(pools->GetRefusedFrees(), refusedBefore);
     return ticks;
 }

@@ -104,7 +104,7 @@ namespace {
 void Snapshot(const CRenderer& renderer, std::vector<EffectTest::DrawnPrim>& out) {
     out.clear();
     for (int list = 0; list < CRenderer::kListCount; ++list) {
-        for (const CRenderer::Entry& entry : renderer.GetList(static_cast<CRenderer::List>(list))) {
+        for (const CRenderer::Entry& entry : renderer.GetLists()[static_cast<CRenderer::List>(list)]) {
             const CRenderPrim* prim = entry.prim;
             EffectTest::DrawnPrim drawn{prim->vertices, {}, prim->texture, prim->srcBlend, prim->destBlend};
             if (prim->vertices != nullptr) {

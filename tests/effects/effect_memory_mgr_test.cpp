@@ -115,13 +115,13 @@ TEST_F(Pools, AnEmptyPoolMakesNewParticlesAndFreedOnesComeBackOldestFirst) {
         ASSERT_NE(b, nullptr);
         EXPECT_NE(a, b);
         EXPECT_EQ(a->m_kind, c.kind);
-        EXPECT_EQ(Mgr().GetFreeCount(c.kind), 0u) << "made, not taken from the free list";
+        EXPECT_EQ(Mgr().GetPools()[c.kind]->GetFreeCount(), 0u) << "made, not taken from the free list";
         FreeParticle(a);
         FreeParticle(b);
-        EXPECT_EQ(Mgr().GetFreeCount(c.kind), 2u);
+        EXPECT_EQ(Mgr().GetPools()[c.kind]->GetFreeCount(), 2u);
         EXPECT_EQ(c.make(kOrigin, 1), a);
         EXPECT_EQ(c.make(kOrigin, 1), b);
-        EXPECT_EQ(Mgr().GetFreeCount(c.kind), 0u);
+        EXPECT_EQ(Mgr().GetPools()[c.kind]->GetFreeCount(), 0u);
         FreeParticle(b);
         FreeParticle(a);
         EXPECT_EQ(c.make(kOrigin, 1), b);
@@ -237,7 +237,7 @@ TEST_F(Pools, AParticleFreedTwiceIsRefusedAndNeverHandedOutTwice) {
     CParticle* a = NewParticle(kOrigin, 0);
     FreeParticle(a);
     FreeParticle(a);
-    EXPECT_EQ(Mgr().GetFreeCount(0), 1u);
+    EXPECT_EQ(Mgr().GetPools()[0]->GetFreeCount(), 1u);
     EXPECT_EQ(Mgr().GetRefusedFrees(), 1);
     CParticle* first = NewParticle(kOrigin, 0);
     CParticle* second = NewParticle(kOrigin, 0);
@@ -246,7 +246,7 @@ TEST_F(Pools, AParticleFreedTwiceIsRefusedAndNeverHandedOutTwice) {
     FreeParticle(first);
     FreeParticle(second);
     EXPECT_EQ(Mgr().GetRefusedFrees(), 1);
-    EXPECT_EQ(Mgr().GetFreeCount(0), 2u);
+    EXPECT_EQ(Mgr().GetPools()[0]->GetFreeCount(), 2u);
 }
 
 TEST_F(Pools, ASecondCreationFailsAndKeepsTheFirstManager) {
@@ -256,7 +256,7 @@ TEST_F(Pools, ASecondCreationFailsAndKeepsTheFirstManager) {
     EXPECT_FALSE(CEffectMemoryMgr::CreateInstance());
     EXPECT_EQ(CEffectMemoryMgr::GetInstance(), first);
     EXPECT_TRUE(first->IsReady());
-    EXPECT_EQ(Mgr().GetFreeCount(0), 1u);
+    EXPECT_EQ(Mgr().GetPools()[0]->GetFreeCount(), 1u);
 }
 
 TEST_F(Pools, WithoutTheManagerFactoriesGiveNullAndDestroyingAgainDoesNothing) {
@@ -286,7 +286,7 @@ TEST_F(Pools, SettingUpThePoolsAgainFailsTheOrderCheckWithItsBox) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_kind, 3);
     FreeParticle(p);
-    EXPECT_EQ(Mgr().GetFreeCount(3), 1u);
+    EXPECT_EQ(Mgr().GetPools()[3]->GetFreeCount(), 1u);
 }
 
 TEST_F(Pools, ANewPoolParticleStartsFromTheDefaults) {

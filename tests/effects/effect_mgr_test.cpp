@@ -16,6 +16,7 @@
 #include "effects/scoped_script.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "support/effect_count.h"
 #include "support/recording_effect.h"
 #include "world/world.h"
 
@@ -70,7 +71,7 @@ const ManagerCase kCases[] = {
          EXPECT_EQ(Launch(0, 60001), nullptr);
          EXPECT_EQ(Launch(0, -1), nullptr);
          EXPECT_EQ(Launch(0, 4242), nullptr) << "no allocator";
-         EXPECT_EQ(mgr.GetEffectCount(), 1u);
+         EXPECT_EQ(testsupport::LaunchedEffectCount(mgr), 1u);
      }},
     {"a unique effect of an owner is reused unchanged",
      [](CGameMode& mode, CEffectMgr&) {
@@ -179,7 +180,7 @@ const ManagerCase kCases[] = {
          EXPECT_EQ(RecordingEffect::Stats().deletions, 3);
          EXPECT_EQ(RecordingEffect::Stats().unreleasedDeletions, 0);
          EXPECT_EQ(mgr.GetQueuedCount(), 0u);
-         EXPECT_EQ(mgr.GetEffectCount(), 0u);
+         EXPECT_EQ(testsupport::LaunchedEffectCount(mgr), 0u);
      }},
     {"an effect queued twice is deleted once and never reached again",
      [](CGameMode&, CEffectMgr& mgr) {

@@ -358,14 +358,14 @@ TEST_F(EffectPrimTest, AnEndedPrimitiveGivesItsBlockToTheNextOne) {
     first->m_duration = 7;
     void* block = first;
     delete first;
-    EXPECT_EQ(CEffectPrim::PooledBlocks(), 1u);
+    EXPECT_EQ(CEffectPrim::BlockPool().size(), 1u);
     auto* second = new (std::nothrow) CEffectPrim;
     EXPECT_EQ(static_cast<void*>(second), block);
     EXPECT_EQ(second->m_duration, 100) << "a reused block is built afresh";
-    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+    EXPECT_EQ(CEffectPrim::BlockPool().size(), 0u);
     delete second;
     CEffectPrim::ReleasePool();
-    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+    EXPECT_EQ(CEffectPrim::BlockPool().size(), 0u);
 }
 
 TEST_F(EffectPrimTest, RecordsOfAReusedBlockAreHandedOutCleanAndKeptWhileInUse) {

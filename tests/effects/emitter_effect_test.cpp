@@ -249,7 +249,7 @@ TEST_F(EmitterTest, ANewParticleCountRebuildsTheSetAndTheSameCountChangesNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         const int startsBefore = emitter.starts;
-        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount();
         const std::size_t owned = emitter.m_particles.size();
         emitter.SetParticleCount(c.count);
         EXPECT_EQ(emitter.m_particles.size(), c.particles);
@@ -257,7 +257,7 @@ TEST_F(EmitterTest, ANewParticleCountRebuildsTheSetAndTheSameCountChangesNothing
         if (c.rebuilt) {
             EXPECT_EQ(emitter.m_active.GetActiveCount(), 0) << "the new set starts inactive";
             EXPECT_EQ(emitter.starts - startsBefore, static_cast<int>(c.particles));
-            const std::size_t freeAfter = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+            const std::size_t freeAfter = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount();
             EXPECT_EQ(freeBefore + owned, freeAfter + std::min(freeBefore + owned, c.particles));
         } else {
             EXPECT_EQ(emitter.starts, startsBefore);

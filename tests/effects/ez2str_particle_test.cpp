@@ -368,7 +368,7 @@ TEST_F(StrParticles, ByDefaultTheQuadsGoToTheRenderer) {
         CEZ2STRParticle* p = Play("plain.str", file);
         p->Advance(0.0f, 0.0f, 0.0f);
         p->Render(mode.GetView()->viewMatrix);
-        ASSERT_EQ(g_renderer->GetList(CRenderer::ListForFlags(0x201)).size(), 1u);
+        ASSERT_EQ(g_renderer->GetLists()[CRenderer::ListForFlags(0x201)].size(), 1u);
         EXPECT_STREQ(Queued()[0]->texture->GetName(), "effect\\tex0.bmp");
         FreeParticle(p);
     });

@@ -158,7 +158,7 @@ TEST_F(FireworksTest, TheDisplayRunsPastARestartHeadless) {
         CPokJukEffect fireworks;
         LaunchDirect(fireworks, 0, 0, PlayerPos(mode), 297);
         const std::vector<CParticle*> rockets = fireworks.m_rockets;
-        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD);
+        const std::size_t freeBefore = pools->GetPools()[PARTICLE_QUAD]->GetFreeCount();
         int bad = 0;
         int restarted = 0;
         int drawnFrames = 0;
@@ -178,7 +178,8 @@ TEST_F(FireworksTest, TheDisplayRunsPastARestartHeadless) {
         EXPECT_EQ(bad, 0);
         EXPECT_GT(restarted, 0);
         EXPECT_GT(drawnFrames, 250) << "from the first bursts on";
-        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), freeBefore + 2u * 640u) << "rockets and trail helpers";
+        EXPECT_EQ(pools->GetPools()[PARTICLE_QUAD]->GetFreeCount(), freeBefore + 2u * 640u)
+            << "rockets and trail helpers";
         EXPECT_EQ(pools->GetRefusedFrees(), 0);
     });
 }

@@ -39,7 +39,7 @@ protected:
     static std::set<Cell> DrawnCells(CGameMode& mode) {
         std::set<Cell> cells;
         for (const auto list : {CRenderer::kTwoTex, CRenderer::kTwoTexTranslucent}) {
-            for (const CMultiTexPrim* prim : g_renderer->GetTwoTexList(list)) {
+            for (const CMultiTexPrim* prim : g_renderer->GetTwoTexLists()[list]) {
                 for (int y = 0; y < 8; ++y) {
                     for (int x = 0; x < 8; ++x) {
                         C3dVector corners[4];

@@ -49,7 +49,7 @@ TEST_F(GroundCells, ACellOfTheGridIsDrawnWithBothLayersJustInFrontOfTheGround) {
         p->m_scrollV = -0.5f;
         p->RenderOnCell(2, 5);
 
-        const auto& list = g_renderer->GetTwoTexList(CRenderer::kTwoTex);
+        const auto& list = g_renderer->GetTwoTexLists()[CRenderer::kTwoTex];
         ASSERT_EQ(list.size(), 1u);
         const CMultiTexPrim* prim = list[0];
         EXPECT_EQ(prim, &p->m_groundPrim);
@@ -88,16 +88,16 @@ TEST_F(GroundCells, CellsOutsideTheGridOrTooFewVerticesDrawNothing) {
         const int outside[][2] = {{-1, 0}, {0, -1}, {8, 0}, {0, 8}, {8, 8}, {1000, 3}};
         for (const auto& cell : outside) {
             p->RenderOnCell(cell[0], cell[1]);
-            EXPECT_TRUE(g_renderer->GetTwoTexList(CRenderer::kTwoTex).empty()) << cell[0] << ", " << cell[1];
+            EXPECT_TRUE(g_renderer->GetTwoTexLists()[CRenderer::kTwoTex].empty()) << cell[0] << ", " << cell[1];
         }
         p->RenderOnCell(7, 7);
-        EXPECT_EQ(g_renderer->GetTwoTexList(CRenderer::kTwoTex).size(), 1u) << "the last cell of the 8 x 8 grid";
+        EXPECT_EQ(g_renderer->GetTwoTexLists()[CRenderer::kTwoTex].size(), 1u) << "the last cell of the 8 x 8 grid";
 
         g_renderer->ClearLists();
         CMultiTexParticle* bare = NewMultiTexParticle(C3dVector{0.0f, 0.0f, 0.0f}, 0);
         bare->AllocVertices(3);
         bare->RenderOnCell(1, 1);
-        EXPECT_TRUE(g_renderer->GetTwoTexList(CRenderer::kTwoTex).empty());
+        EXPECT_TRUE(g_renderer->GetTwoTexLists()[CRenderer::kTwoTex].empty());
         FreeParticle(p);
         FreeParticle(bare);
     });

@@ -79,11 +79,11 @@ TEST_F(OrbitEffects, AChangedCountReplacesTheOrbsAndTheSameCountKeepsThem) {
         orbs->SetOrbCount(7);
         EXPECT_EQ(orbs->m_particles, seven) << "the same count draws nothing and builds nothing";
 
-        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+        const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount();
         ScriptOrbs(5);
         orbs->SetOrbCount(5);
         ASSERT_EQ(orbs->m_particles.size(), 10u) << "five orbs, not five beside seven";
-        EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD), freeBefore + 14 - 10);
+        EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetPools()[PARTICLE_QUAD]->GetFreeCount(), freeBefore + 14 - 10);
         EXPECT_EQ(orbs->m_particles[8]->m_rotation, 288.0f);
     });
 }

@@ -122,7 +122,7 @@ void ParticleTest::WriteStr(const std::string& name, const testsupport::StrFile&
 std::vector<CRenderPrim*> ParticleTest::Queued() const {
     std::vector<CRenderPrim*> prims;
     for (int list = 0; list < CRenderer::kListCount; ++list) {
-        for (const CRenderer::Entry& entry : g_renderer->GetList(static_cast<CRenderer::List>(list))) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[static_cast<CRenderer::List>(list)]) {
             prims.push_back(entry.prim);
         }
     }

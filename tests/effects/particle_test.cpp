@@ -85,7 +85,7 @@ TEST_F(Quads, CornersTakeTheColourAndTheUVsByTheCornerTable) {
         p->m_srcBlend = 2;
         p->m_destBlend = 6;
         p->RenderQuad(0, 0.1f, 0.9f, 0.2f, 0.8f, 1, 1);
-        ASSERT_EQ(g_renderer->GetList(CRenderer::ListForFlags(0x101)).size(), 1u);
+        ASSERT_EQ(g_renderer->GetLists()[CRenderer::ListForFlags(0x101)].size(), 1u);
         const CRenderPrim* prim = Queued()[0];
         const float u[4] = {0.2f, 0.8f, 0.2f, 0.8f};
         const float v[4] = {0.1f, 0.1f, 0.9f, 0.9f};

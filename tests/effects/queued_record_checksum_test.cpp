@@ -51,7 +51,7 @@ QueueSum SumOf(const CRenderer& renderer) {
     Fnv1a fnv;
     QueueSum sum;
     for (int list = 0; list < CRenderer::kListCount; ++list) {
-        for (const CRenderer::Entry& entry : renderer.GetList(static_cast<CRenderer::List>(list))) {
+        for (const CRenderer::Entry& entry : renderer.GetLists()[static_cast<CRenderer::List>(list)]) {
             const CRenderPrim& prim = *entry.prim;
             fnv.Add(list);
             fnv.Add(entry.key);

@@ -358,7 +358,7 @@ TEST_F(StrPlayerTest, LayersAreQueuedAsScreenQuadsAroundTheOwnersScreenPoint) {
             effect->Render(mode.GetView()->viewMatrix);
             const std::vector<CRenderPrim*> queued = Queued();
             ASSERT_EQ(queued.size(), 1u) << c.what << ": layer 0 is never drawn";
-            EXPECT_EQ(g_renderer->GetList(CRenderer::kBlended).size(), 1u);
+            EXPECT_EQ(g_renderer->GetLists()[CRenderer::kBlended].size(), 1u);
             const CRenderPrim& quad = *queued[0];
             EXPECT_EQ(quad.vertexCount, 4);
             EXPECT_EQ(quad.primitiveType, 5);

@@ -38,7 +38,7 @@ protected:
     // `taken`: the particles the effect holds (its helpers included).
     static int RunLife(CEffect& effect, const std::vector<CParticle*>& particles, int maxTicks, std::size_t taken) {
         CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
-        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD);
+        const std::size_t freeBefore = pools->GetPools()[PARTICLE_QUAD]->GetFreeCount();
         int bad = 0;
         const int ticks = RunDirect(effect, 0, maxTicks, [&](int) {
             for (const CParticle* p : particles) {
@@ -52,7 +52,8 @@ protected:
             g_renderer->ClearLists();
         });
         EXPECT_EQ(bad, 0);
-        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), freeBefore + taken) << "every particle back in its pool";
+        EXPECT_EQ(pools->GetPools()[PARTICLE_QUAD]->GetFreeCount(), freeBefore + taken)
+            << "every particle back in its pool";
         EXPECT_EQ(pools->GetRefusedFrees(), 0);
         return ticks;
     }
@@ -373,7 +374,7 @@ TEST_F(UntypedEffectTest, TheElectricEffectRunsItsWholeLifeHeadless) {
         CElectricEffect electric;
         LaunchDirect(electric, 0, 0, PlayerPos(mode), -1);
         CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
-        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD);
+        const std::size_t freeBefore = pools->GetPools()[PARTICLE_QUAD]->GetFreeCount();
         int bad = 0;
         const int ticks = RunDirect(electric, 0, 1000, [&](int) {
             for (const CParticle* p : electric.m_bolts) {
@@ -387,7 +388,8 @@ TEST_F(UntypedEffectTest, TheElectricEffectRunsItsWholeLifeHeadless) {
         });
         EXPECT_EQ(ticks, 300);
         EXPECT_EQ(bad, 0);
-        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), std::max<std::size_t>(freeBefore, 2560u)) << "every bolt back";
+        EXPECT_EQ(pools->GetPools()[PARTICLE_QUAD]->GetFreeCount(), std::max<std::size_t>(freeBefore, 2560u))
+            << "every bolt back";
         EXPECT_EQ(pools->GetRefusedFrees(), 0);
     });
 }

@@ -13,6 +13,7 @@
 #include "foundation/t_pak.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_time.h"
+#include "support/cached_resources.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"
 #include "support/temp_dir.h"
@@ -208,7 +209,7 @@ TEST_F(ResMgrTest, NamesThatNameNoResourceGiveNull) {
     EXPECT_EQ(Mgr().Get("x.spr"), nullptr);       // no class registered for it here
     EXPECT_EQ(Mgr().Get("x.ncl"), nullptr);       // Clone gives nothing
     EXPECT_EQ(Mgr().Get(std::string(300, 'a').append(".tst").c_str()), nullptr);
-    EXPECT_EQ(Mgr().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
     EXPECT_EQ(g_deleted.load(), 1); // the clone of the missing file
 }
 
@@ -249,7 +250,7 @@ TEST_F(ResMgrTest, PathsLongerThanANameKeyAreRefusedAndNeverShareAnObject) {
     EXPECT_FALSE(Mgr().IsExist(first));
     EXPECT_TRUE(Mgr().IsExist(fits));
     EXPECT_EQ(g_loads.load(), 1); // refused before any load
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
 
     // A long name whose alias fits loads the alias and is cached under it.
     m_dir.Write("data/test/short.tst", "short");
@@ -264,7 +265,7 @@ TEST_F(ResMgrTest, PathsLongerThanANameKeyAreRefusedAndNeverShareAnObject) {
     const int loads = g_loads.load();
     EXPECT_EQ(Mgr().Get("gone.tst"), nullptr);
     EXPECT_EQ(g_loads.load(), loads + 1);
-    EXPECT_EQ(Mgr().GetCachedCount(), 2u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 2u);
 }
 
 TEST_F(ResMgrTest, AFailedLoadIsReportedOnceUntilTheResourcesAreReset) {
@@ -452,14 +453,14 @@ TEST_F(ResMgrTest, TheIdleTestIsSafeNearZeroAndAcrossTheWrap) {
     CRes* a = Mgr().Get("a.tst");
     SetClock(10);
     Mgr().UnloadUnused();
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
 
     SetClock(0xFFFFFF00u);
     CRes* b = Mgr().Get("b.tst");
     SetClock(0x100); // 512 ms later, after the wrap
     a->SetLastAccess(0x100 - 20000);
     Mgr().UnloadUnused();
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
     EXPECT_EQ(Mgr().Find(Mgr().GetTypeIndex("tst"), "test\\b.tst"), b);
 }
 
@@ -474,16 +475,16 @@ TEST_F(ResMgrTest, LockedResourcesSurviveEveryUnloadButTheFullOne) {
     EXPECT_EQ(locked->Lock(), 1);
     SetClock(1000000 + 100000);
     Mgr().UnloadUnused();
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
     EXPECT_EQ(Mgr().Find(locked->GetTypeIndex(), "test\\locked.tst"), locked);
 
     ASSERT_NE(Mgr().Get("free.tst"), nullptr);
     ASSERT_NE(Mgr().Get("x.tsp"), nullptr);
     Mgr().UnloadType("tst");
-    EXPECT_EQ(Mgr().GetCachedCount(), 2u); // the locked one and the other type
+    EXPECT_EQ(testsupport::CachedResources().size(), 2u); // the locked one and the other type
     Mgr().UnloadType("nothing");
     Mgr().UnloadType("tsp");
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
 
     SetClock(1234567);
     locked->Unlock();
@@ -492,7 +493,7 @@ TEST_F(ResMgrTest, LockedResourcesSurviveEveryUnloadButTheFullOne) {
     locked->Lock();
     int before = g_deleted.load();
     Mgr().Reset();
-    EXPECT_EQ(Mgr().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
     EXPECT_EQ(g_deleted.load(), before + 1);
 }
 
@@ -504,9 +505,9 @@ TEST_F(ResMgrTest, UnloadRemovesOneResourceAndIgnoresOthers) {
     outsider.SetNameAndType("test\\a.tst", a->GetTypeIndex());
     Mgr().Unload(&outsider); // not the cached object: left alone
     Mgr().Unload(nullptr);
-    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
     Mgr().Unload(a);
-    EXPECT_EQ(Mgr().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
     EXPECT_EQ(g_deleted.load(), 1);
     EXPECT_NE(Mgr().Get("a.tst"), nullptr); // loads again
     EXPECT_EQ(g_loads.load(), 2);
@@ -520,7 +521,7 @@ TEST_F(ResMgrTest, ALoadMayAskForFurtherResources) {
     ASSERT_NE(parent->Child(), nullptr);
     EXPECT_EQ(Mgr().Get("child.tst"), parent->Child());
     EXPECT_EQ(TextOf(parent->Child()), "child");
-    EXPECT_EQ(Mgr().GetCachedCount(), 2u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 2u);
 }
 
 TEST_F(ResMgrTest, TwoThreadsAskingForOneNameGetOneObject) {

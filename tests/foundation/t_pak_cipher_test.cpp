@@ -30,7 +30,7 @@ CTPakCipher KeyedCipher(const char* name) {
 void FullDesEncrypt(const CTPakCipher& cipher, BYTE block[8]) {
     CTPakCipher::InitialPermute(block);
     for (int i = 0; i < 16; ++i) {
-        CTPakCipher::Round(cipher.GetSubkey(i), block);
+        CTPakCipher::Round(cipher.GetSubkeys()[i], block);
         if (i < 15) {
             BYTE left[4];
             std::memcpy(left, block, 4);
@@ -51,7 +51,7 @@ TEST(TPakCipher, TablesAndKeyScheduleAreDes) {
     // The first subkey of that example: 000110 110000 001011 101111 111111 000111 000001 110010.
     const BYTE firstSubkey[8] = {0x06 << 2, 0x30 << 2, 0x0B << 2, 0x2F << 2,
                                  0x3F << 2, 0x07 << 2, 0x01 << 2, 0x32 << 2};
-    EXPECT_EQ(0, std::memcmp(cipher.GetSubkey(0), firstSubkey, 8));
+    EXPECT_EQ(0, std::memcmp(cipher.GetSubkeys()[0], firstSubkey, 8));
     FullDesEncrypt(cipher, block);
     EXPECT_EQ(0, std::memcmp(block, expected, 8));
 }
@@ -61,7 +61,7 @@ TEST(TPakCipher, RoundChangesTheLeftHalfOnlyAndBlockDecodeUndoesItself) {
     std::vector<BYTE> original = RandomBytes(8, 1);
     BYTE block[8];
     std::memcpy(block, original.data(), 8);
-    CTPakCipher::Round(cipher.GetSubkey(15), block);
+    CTPakCipher::Round(cipher.GetSubkeys()[15], block);
     EXPECT_EQ(0, std::memcmp(block + 4, original.data() + 4, 4));
     EXPECT_NE(0, std::memcmp(block, original.data(), 4));
 

@@ -232,7 +232,7 @@ TEST_F(DCBitmapDeviceTest, TilesCoverTheContextRowByRow) {
         EXPECT_EQ(dc->GetTiles()[static_cast<std::size_t>(i)]->GetImageHeight(), sizes[i][1]) << i;
     }
     EXPECT_FALSE(dc->IsChanged());
-    const auto& screen = g_renderer->GetList(CRenderer::kScreen);
+    const auto& screen = g_renderer->GetLists()[CRenderer::kScreen];
     ASSERT_EQ(screen.size(), 6u);
     EXPECT_FLOAT_EQ(screen[5].prim->vertices[0].x, 10.0f + 512);
     EXPECT_FLOAT_EQ(screen[5].prim->vertices[0].y, 20.0f + 256);

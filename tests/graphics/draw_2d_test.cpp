@@ -26,7 +26,7 @@ protected:
         StartRecording(640, 480);
     }
 
-    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
+    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetLists()[CRenderer::kScreen]; }
 
     // Corner i of the only quad in the screen list.
     const CScreenVertex& Corner(int i) const { return Screen().at(0).prim->vertices[i]; }
@@ -56,10 +56,10 @@ TEST_F(Draw2D, FillRectNeedsAlpha) {
 
 TEST_F(Draw2D, BlendedRectGoesToTheBlendedList) {
     FillRect2DBlended(0, 0, 8, 8, 0x00112233);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::kBlended).empty());
+    EXPECT_TRUE(g_renderer->GetLists()[CRenderer::kBlended].empty());
     FillRect2DBlended(5, 6, 8, 9, 0x80112233);
     EXPECT_TRUE(Screen().empty());
-    const auto& blended = g_renderer->GetList(CRenderer::kBlended);
+    const auto& blended = g_renderer->GetLists()[CRenderer::kBlended];
     ASSERT_EQ(blended.size(), 1u);
     const CRenderPrim* prim = blended[0].prim;
     EXPECT_EQ(prim->srcBlend, 5);  // SRCALPHA

@@ -108,10 +108,10 @@ TEST(RendererQueue, FlagsChooseTheList) {
     quad->quad[0].rhw = 0.75f;
     quad->quad[1].rhw = 0.25f;
     renderer.AddPrimitive(quad, 0x201);
-    ASSERT_EQ(renderer.GetList(CRenderer::kScreen).size(), 1u);
-    EXPECT_EQ(renderer.GetList(CRenderer::kScreen)[0].key, 0.5f); // mean rhw
+    ASSERT_EQ(renderer.GetLists()[CRenderer::kScreen].size(), 1u);
+    EXPECT_EQ(renderer.GetLists()[CRenderer::kScreen][0].key, 0.5f); // mean rhw
     renderer.ClearLists();
-    EXPECT_TRUE(renderer.GetList(CRenderer::kScreen).empty());
+    EXPECT_TRUE(renderer.GetLists()[CRenderer::kScreen].empty());
     EXPECT_EQ(renderer.AllocScreenQuad(), quad); // the pool starts over
 }
 

@@ -17,7 +17,7 @@ namespace {
 using platform::d3d::RecordedCall;
 using testsupport::RendererTest;
 
-const std::vector<CRenderer::Entry>& List(CRenderer::List list) { return g_renderer->GetList(list); }
+const std::vector<CRenderer::Entry>& List(CRenderer::List list) { return g_renderer->GetLists()[list]; }
 
 std::size_t QueuedCount() {
     std::size_t count = 0;
@@ -25,10 +25,10 @@ std::size_t QueuedCount() {
         count += List(static_cast<CRenderer::List>(i)).size();
     }
     for (int i = 0; i < CRenderer::kTwoTexListCount; ++i) {
-        count += g_renderer->GetTwoTexList(static_cast<CRenderer::TwoTexList>(i)).size();
+        count += g_renderer->GetTwoTexLists()[i].size();
     }
     for (int i = 0; i < CRenderer::kModelListCount; ++i) {
-        count += g_renderer->GetModelList(static_cast<CRenderer::ModelList>(i)).size();
+        count += g_renderer->GetModelLists()[i].size();
     }
     return count;
 }
@@ -196,15 +196,15 @@ TEST_F(RendererTest, AFailedBeginSceneStillEmptiesEveryList) {
 
 TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
     StartRecording();
-    EXPECT_EQ(g_renderer->GetPrimitivePoolCapacity(), 1024u);
-    EXPECT_EQ(g_renderer->GetScreenQuadPoolCapacity(), 512u);
-    EXPECT_EQ(g_renderer->GetMultiTexQuadPoolCapacity(), 8192u);
+    EXPECT_EQ(g_renderer->GetPrimitivePool().GetCapacity(), 1024u);
+    EXPECT_EQ(g_renderer->GetScreenQuadPool().GetCapacity(), 512u);
+    EXPECT_EQ(g_renderer->GetMultiTexQuadPool().GetCapacity(), 8192u);
     std::vector<CScreenQuad*> quads;
     for (int i = 0; i < 600; ++i) { // past the 512 made at construction
         quads.push_back(g_renderer->AllocScreenQuad());
         quads.back()->quad[0].x = static_cast<float>(i);
     }
-    EXPECT_GE(g_renderer->GetScreenQuadPoolCapacity(), 600u);
+    EXPECT_GE(g_renderer->GetScreenQuadPool().GetCapacity(), 600u);
     for (int i = 0; i < 600; ++i) {
         EXPECT_EQ(quads[static_cast<std::size_t>(i)]->quad[0].x, static_cast<float>(i)); // nothing moved
         EXPECT_EQ(quads[static_cast<std::size_t>(i)]->vertices, quads[static_cast<std::size_t>(i)]->quad);
@@ -215,20 +215,20 @@ TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
         prim->indexCount = 7;
         prims.push_back(prim);
     }
-    const std::size_t capacity = g_renderer->GetScreenQuadPoolCapacity();
+    const std::size_t capacity = g_renderer->GetScreenQuadPool().GetCapacity();
     g_renderer->ClearLists();
     EXPECT_EQ(g_renderer->AllocScreenQuad(), quads[0]);
     EXPECT_EQ(g_renderer->AllocScreenQuad(), quads[1]);
     CRenderPrim* reused = g_renderer->AllocPrimitive();
     EXPECT_EQ(reused, prims[0]);
     EXPECT_EQ(reused->indexCount, 0); // the index count of a reused record is cleared
-    EXPECT_EQ(g_renderer->GetScreenQuadPoolCapacity(), capacity);
+    EXPECT_EQ(g_renderer->GetScreenQuadPool().GetCapacity(), capacity);
     EXPECT_EQ(quads[599]->quad[3].specular, 0xFF000000u); // a quad made by growth starts as a new one
 }
 
 TEST_F(RendererTest, ArenaVerticesStayPutWhenTheArenaGrows) {
     StartRecording();
-    EXPECT_EQ(g_renderer->GetVertexArenaCapacity(), 10240u);
+    EXPECT_EQ(g_renderer->GetVertexArena().GetCapacity(), 10240u);
     CScreenVertex* first = g_renderer->AllocVertices(10000);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first[9999].specular, 0xFF000000u);
@@ -248,14 +248,14 @@ TEST_F(RendererTest, ArenaVerticesStayPutWhenTheArenaGrows) {
     EXPECT_EQ(mine->x, 22.0f);
     EXPECT_EQ(second[0].x, 33.0f);
     EXPECT_EQ(g_renderer->AllocVertices(0), nullptr);
-    const std::size_t capacity = g_renderer->GetVertexArenaCapacity();
+    const std::size_t capacity = g_renderer->GetVertexArena().GetCapacity();
     EXPECT_GE(capacity, 10240u + 30000u);
     // The next frame takes the same blocks in the same order.
     g_renderer->ClearLists();
     EXPECT_EQ(g_renderer->AllocVertices(10000), first);
     EXPECT_EQ(g_renderer->AllocVertices(500), second);
     EXPECT_EQ(g_renderer->AllocVertices(30000), huge);
-    EXPECT_EQ(g_renderer->GetVertexArenaCapacity(), capacity);
+    EXPECT_EQ(g_renderer->GetVertexArena().GetCapacity(), capacity);
     EXPECT_EQ(first[0].x, 0.0f); // handed out again, cleared
 }
 
@@ -338,9 +338,9 @@ TEST_F(RendererTest, ModelRecordsDrawFromTheirVertexBufferUnderTheirMatrix) {
     g_renderer->AddModelPrim(&empty, 0);
     g_renderer->AddModelPrim(&translucent, 0x1);
     g_renderer->AddModelPrim(&undrawn, 0x2);
-    EXPECT_EQ(g_renderer->GetModelList(CRenderer::kModelOpaque).size(), 2u);
-    EXPECT_EQ(g_renderer->GetModelList(CRenderer::kModelTranslucent).size(), 1u);
-    EXPECT_EQ(g_renderer->GetModelList(CRenderer::kModelUndrawn).size(), 1u);
+    EXPECT_EQ(g_renderer->GetModelLists()[CRenderer::kModelOpaque].size(), 2u);
+    EXPECT_EQ(g_renderer->GetModelLists()[CRenderer::kModelTranslucent].size(), 1u);
+    EXPECT_EQ(g_renderer->GetModelLists()[CRenderer::kModelUndrawn].size(), 1u);
     ASSERT_TRUE(g_renderer->DrawFrame());
     int draws = 0;
     int worlds = 0;

@@ -60,7 +60,7 @@ protected:
         platform::SetWallClock([this] { return clock; });
     }
 
-    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
+    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetLists()[CRenderer::kScreen]; }
 
     testsupport::ScopedTimeZone utc{"UTC"};
     std::int64_t clock = 0;

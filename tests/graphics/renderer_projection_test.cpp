@@ -228,9 +228,9 @@ TEST_F(Projection, FogFactorsAreWrittenOnlyWithVertexFog) {
     EXPECT_EQ(alpha->quad[1].specular, 255u << 24);
 }
 
-// Queued triangles get their fog factors by the time any list is read, however many were
-// queued and in whatever runs; runs dropped by ClearLists are never touched again.
-TEST_F(Projection, QueuedTrianglesCarryTheirFogWhenTheListsAreRead) {
+// Queued triangles get their fog factors by the time the frame reads its lists, however
+// many were queued and in whatever runs; runs dropped by ClearLists are never touched again.
+TEST_F(Projection, QueuedTrianglesCarryTheirFogWhenTheFrameIsDrawn) {
     g_fogParams.start = 0.0f;
     g_fogParams.end = 1.0f;
     g_renderer->SetFog(1);
@@ -255,18 +255,35 @@ TEST_F(Projection, QueuedTrianglesCarryTheirFogWhenTheListsAreRead) {
     for (int first = 0, run = 1; first < 45; first += run, ++run) {
         g_renderer->AddTriangles(queued.data() + first, run, 0);
     }
-    std::size_t entries = 0;
-    for (int list = 0; list < CRenderer::kListCount; ++list) {
-        entries += g_renderer->GetList(static_cast<CRenderer::List>(list)).size();
-    }
-    EXPECT_EQ(entries, 45u);
+    // What the frame reads: the entries and the vertices they point at, as they are then.
+    struct Seen {
+        std::size_t entries = 0;
+        std::vector<DWORD> speculars;
+    } seen;
+    CRenderer::SetFrameListener(
+        [](const CRenderer& renderer, void* out) {
+            auto* seen = static_cast<Seen*>(out);
+            for (int list = 0; list < CRenderer::kListCount; ++list) {
+                for (const CRenderer::Entry& entry : renderer.GetLists()[list]) {
+                    ++seen->entries;
+                    for (int i = 0; i < entry.prim->vertexCount; ++i) {
+                        seen->speculars.push_back(entry.prim->vertices[i].specular);
+                    }
+                }
+            }
+        },
+        &seen);
+    g_renderer->DrawFrame();
+    CRenderer::SetFrameListener(nullptr, nullptr);
+    EXPECT_EQ(seen.entries, 45u);
+    std::vector<DWORD> expected;
     for (const CRenderTriangle& triangle : queued) {
         for (const CScreenVertex& vertex : triangle.vertices) {
-            EXPECT_EQ(vertex.specular, FogOf(vertex.rhw)) << 1.0f / vertex.rhw;
+            expected.push_back(FogOf(vertex.rhw));
         }
     }
-    EXPECT_NE(queued[0].vertices[0].specular, queued[44].vertices[2].specular);
-    g_renderer->ClearLists();
+    EXPECT_EQ(seen.speculars, expected);
+    EXPECT_NE(expected.front(), expected.back());
 }
 
 TEST_F(Projection, LinearFogStatesAreSentOnceAfterSetFog) {

@@ -44,7 +44,15 @@ protected:
         platform::SetMillisecondClock(nullptr);
         g_clientInfo.ServiceType = 0;
     }
-    CSpriteImageCache& Cache() { return g_renderer->GetSpriteCache(); }
+    const CSpriteImageCache& Cache() { return *g_renderer->GetSpriteCache(); }
+    // Pages in every bucket.
+    std::size_t PageCount() {
+        std::size_t count = 0;
+        for (int bucket = 0; bucket < CSpriteImageCache::kBucketCount; ++bucket) {
+            count += Cache().GetBuckets()[bucket].size();
+        }
+        return count;
+    }
     CTexture* Put(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
         return g_renderer->CacheSpriteImage(image, palette, rect);
     }
@@ -77,8 +85,8 @@ TEST_F(SpriteCache, AnImageOf33By20GoesIntoA64By32CellOfASparePage) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Cache().GetSpareCount(), 49u);
     EXPECT_EQ(page->GetLockCount(), 1); // a spare page texture stays locked
-    ASSERT_EQ(Cache().GetBucket(5).size(), 1u);
-    const CSpriteImageCache::Page& p = *Cache().GetBucket(5)[0];
+    ASSERT_EQ(Cache().GetBuckets()[5].size(), 1u);
+    const CSpriteImageCache::Page& p = *Cache().GetBuckets()[5][0];
     EXPECT_EQ(p.cellWidth, 64);
     EXPECT_EQ(p.cellHeight, 32);
     EXPECT_EQ(p.columns, 4);
@@ -92,7 +100,7 @@ TEST_F(SpriteCache, AnImageOf33By20GoesIntoA64By32CellOfASparePage) {
     EXPECT_EQ(Put(b.get(), m_palette, &rect), page);
     EXPECT_FLOAT_EQ(rect.u0, 64.0f / 256);
     EXPECT_FLOAT_EQ(rect.u1, 97.0f / 256);
-    EXPECT_EQ(Cache().GetPageCount(), 1u);
+    EXPECT_EQ(PageCount(), 1u);
     // Both are found again with their own rectangles.
     CTexRect found{};
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(a.get(), m_palette, &found), page);
@@ -133,10 +141,10 @@ TEST_F(SpriteCache, CellsAreReusedOnlyAfter3750MsWithoutUse) {
     g_now += 3749;
     CTexture* second = Put(b.get(), m_palette, &rect);
     EXPECT_NE(second, first); // the cell of a was used 3,749 ms ago: a new page
-    EXPECT_EQ(Cache().GetBucket(18).size(), 2u);
+    EXPECT_EQ(Cache().GetBuckets()[18].size(), 2u);
     g_now += 2; // a was used 3,751 ms ago
     EXPECT_EQ(Put(c.get(), m_palette, &rect), first);
-    EXPECT_EQ(Cache().GetBucket(18).size(), 2u);
+    EXPECT_EQ(Cache().GetBuckets()[18].size(), 2u);
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(a.get(), m_palette, &rect), nullptr); // overwritten
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(c.get(), m_palette, &rect), first);
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(b.get(), m_palette, &rect), second);
@@ -182,7 +190,7 @@ TEST_F(SpriteCache, LargeImagesGetPagesOfTheirOwnSizeThatAreDeletedWhenDropped) 
     EXPECT_EQ(page->GetLockCount(), 0);
     EXPECT_EQ(page->GetWidth(), 512);
     EXPECT_EQ(page->GetHeight(), 256);
-    const CSpriteImageCache::Page& p = *Cache().GetBucket(21)[0];
+    const CSpriteImageCache::Page& p = *Cache().GetBuckets()[21][0];
     EXPECT_EQ(p.cellWidth, 512);
     EXPECT_EQ(p.cellHeight, 64);
     EXPECT_EQ(p.columns, 1);
@@ -193,18 +201,18 @@ TEST_F(SpriteCache, LargeImagesGetPagesOfTheirOwnSizeThatAreDeletedWhenDropped) 
     auto wider = Image(1000, 20);
     CTexture* big = Put(wider.get(), m_palette, &rect);
     EXPECT_EQ(big->GetWidth(), 1024);
-    const CSpriteImageCache::Page& q = *Cache().GetBucket(20)[0];
+    const CSpriteImageCache::Page& q = *Cache().GetBuckets()[20][0];
     EXPECT_EQ(q.columns, 1);
     EXPECT_EQ(q.cellWidth, 1024);
     EXPECT_FLOAT_EQ(rect.u1, 1000.0f / 1024);
     // A 600-wide image does not fit the 512-wide cells of the 300-wide image's bucket page.
     auto mid = Image(600, 40);
     EXPECT_NE(Put(mid.get(), m_palette, &rect), page);
-    EXPECT_EQ(Cache().GetBucket(21).size(), 2u);
+    EXPECT_EQ(Cache().GetBuckets()[21].size(), 2u);
     // Dropped when idle: deleted, not recycled.
     g_now += 15001;
     EXPECT_EQ(g_renderer->EvictSpriteCache(), g_now - 15000);
-    EXPECT_EQ(Cache().GetPageCount(), 0u);
+    EXPECT_EQ(PageCount(), 0u);
     EXPECT_EQ(Cache().GetSpareCount(), 50u);
 }
 
@@ -219,17 +227,17 @@ TEST_F(SpriteCache, IdlePagesAreDroppedAfter15000MsAndSparePagesComeBack) {
     EXPECT_EQ(Cache().GetSpareCount(), 48u);
     g_now += 10000; // a idle 15,000 ms: kept
     g_renderer->EvictSpriteCache();
-    EXPECT_EQ(Cache().GetPageCount(), 2u);
+    EXPECT_EQ(PageCount(), 2u);
     g_now += 1; // 15,001 ms
     g_renderer->EvictSpriteCache();
-    EXPECT_EQ(Cache().GetPageCount(), 1u);
+    EXPECT_EQ(PageCount(), 1u);
     EXPECT_EQ(Cache().GetSpareCount(), 49u);
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(a.get(), m_palette, &rect), nullptr);
     // The spare comes back first for the next page.
     auto c = Image(20, 20);
     EXPECT_EQ(Put(c.get(), m_palette, &rect), pageA);
     g_renderer->ReleaseSpriteCache();
-    EXPECT_EQ(Cache().GetPageCount(), 0u);
+    EXPECT_EQ(PageCount(), 0u);
     EXPECT_EQ(Cache().GetSpareCount(), 50u);
     g_renderer->ReleaseSpareTextures();
     EXPECT_EQ(Cache().GetSpareCount(), 0u);
@@ -258,7 +266,7 @@ TEST_F(SpriteCache, CoordinatesComeFromTheRealTextureSize) {
     Put(b.get(), m_palette, &rect);
     EXPECT_FLOAT_EQ(rect.u0, 64.0f / 512);
     // The cell layout stays that of a 256 x 256 page.
-    EXPECT_EQ(Cache().GetBucket(5)[0]->columns, 4);
+    EXPECT_EQ(Cache().GetBuckets()[5][0]->columns, 4);
 }
 
 TEST_F(SpriteCache, ServiceTenPullsTheFarEdgesOfLargeImagesIn) {
@@ -280,7 +288,7 @@ TEST_F(SpriteCache, AMissingImageIsNotCached) {
     CTexRect rect{1, 2, 3, 4};
     EXPECT_EQ(Put(nullptr, m_palette, &rect), nullptr);
     EXPECT_EQ(g_renderer->FindCachedSpriteImage(nullptr, m_palette, &rect), nullptr);
-    EXPECT_EQ(Cache().GetPageCount(), 0u);
+    EXPECT_EQ(PageCount(), 0u);
     EXPECT_EQ(rect.u1, 3.0f);
 }
 

@@ -20,6 +20,7 @@
 #include "image_writer.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
+#include "support/cached_resources.h"
 #include "support/message_box_recorder.h"
 
 namespace {
@@ -133,12 +134,12 @@ TEST_F(TexMgr, AnImageBecomesACachedTextureUnderItsName) {
     EXPECT_EQ(texture->GetImageHeight(), 10);
     EXPECT_EQ(texture->GetLastUse(), g_now);
     EXPECT_EQ(DeviceTest::RawPixel(texture->GetSurface(), 19, 9), 0xFC00u); // opaque red in 1-5-5-5
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);                 // the image is unloaded
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);                   // the image is unloaded
     g_now += 500;
     EXPECT_EQ(g_TexMgr.GetTexture("glow.timg", 0), texture);
     EXPECT_EQ(texture->GetLastUse(), g_now);
     EXPECT_EQ(g_loads, 1);
-    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    EXPECT_EQ(g_TexMgr.Find("glow.timg"), texture);
     // An image with alpha makes a kind-1 texture.
     AddPicture("soft.timg", 4, 4, 0x80FFFFFF, true);
     EXPECT_EQ(g_TexMgr.GetTexture("soft.timg", 0)->GetPixelKind(), 1);
@@ -162,7 +163,9 @@ TEST_F(TexMgr, AMissingImageGivesACachedOneByOneTextureNotTheBlankOne) {
     CTexture* empty = g_TexMgr.GetTexture("empty.timg", 0);
     EXPECT_NE(empty, &g_BlankTexture);
     EXPECT_EQ(empty->GetWidth(), 1);
-    EXPECT_EQ(g_TexMgr.GetCount(), 3u);
+    EXPECT_EQ(g_TexMgr.Find("nowhere.timg"), missing);
+    EXPECT_EQ(g_TexMgr.Find("readme.unknownext"), unknown);
+    EXPECT_EQ(g_TexMgr.Find("empty.timg"), empty);
 }
 
 TEST_F(TexMgr, NamesAreCaseSensitiveAndLoadTheSameImageTwice) {
@@ -185,7 +188,8 @@ TEST_F(TexMgr, NamesTooLongForTheNameFieldGiveTheBlankTexture) {
     EXPECT_EQ(std::string(texture->GetName()), fits);
     EXPECT_EQ(g_TexMgr.GetTexture(tooLong.c_str(), 0), &g_BlankTexture);
     EXPECT_EQ(g_TexMgr.GetTexture(nullptr, 0), &g_BlankTexture);
-    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    EXPECT_EQ(g_TexMgr.Find(fits.c_str()), texture);
+    EXPECT_EQ(g_TexMgr.Find(tooLong.c_str()), nullptr);
     EXPECT_EQ(g_TexMgr.Find(tooLong.substr(0, 255).c_str()), nullptr);
 }
 
@@ -195,7 +199,8 @@ TEST_F(TexMgr, ATextureThatCannotBeMadeGivesTheBlankTextureUncached) {
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(g_TexMgr.GetTexture("glow.timg", 0), &g_BlankTexture);
     EXPECT_EQ(g_TexMgr.GetTexture("nowhere.timg", 0), &g_BlankTexture);
-    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("glow.timg"), nullptr);
+    EXPECT_EQ(g_TexMgr.Find("nowhere.timg"), nullptr);
     EXPECT_EQ(CreateTextureFromPixels(1, 1, &g_now, 0, 0), nullptr);
     EXPECT_EQ(g_BlankTexture.GetWidth(), 1);
     EXPECT_EQ(g_BlankTexture.GetHeight(), 1);
@@ -214,11 +219,11 @@ TEST_F(TexMgr, RemoveSparesTheBlankTextureLockedTexturesAndStrangers) {
     CTexture stranger(4, 4, 0);
     stranger.SetName("a.timg"); // same name, not the cached texture
     g_TexMgr.Remove(&stranger);
-    EXPECT_EQ(g_TexMgr.GetCount(), 2u);
     EXPECT_EQ(g_TexMgr.Find("a.timg"), a);
+    EXPECT_EQ(g_TexMgr.Find("b.timg"), b);
     g_TexMgr.Remove(a);
     EXPECT_EQ(g_TexMgr.Find("a.timg"), nullptr);
-    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    EXPECT_EQ(g_TexMgr.Find("b.timg"), b);
     b->ReleaseLock();
 }
 
@@ -226,14 +231,16 @@ TEST_F(TexMgr, TexturesUnusedFor15000MsAreUnloadedUnlessLocked) {
     AddPicture("old.timg", 4, 4, 0xFFFFFFFF);
     AddPicture("held.timg", 4, 4, 0xFFFFFFFF);
     AddPicture("new.timg", 4, 4, 0xFFFFFFFF);
-    g_TexMgr.GetTexture("old.timg", 0);
+    CTexture* old = g_TexMgr.GetTexture("old.timg", 0);
     CTexture* held = g_TexMgr.GetTexture("held.timg", 0);
     held->AddLock();
     g_now += 5000;
-    g_TexMgr.GetTexture("new.timg", 0);
+    CTexture* young = g_TexMgr.GetTexture("new.timg", 0);
     g_now += 10000; // old: 15,000 ms
     g_TexMgr.UnloadUnused();
-    EXPECT_EQ(g_TexMgr.GetCount(), 3u);
+    EXPECT_EQ(g_TexMgr.Find("old.timg"), old);
+    EXPECT_EQ(g_TexMgr.Find("held.timg"), held);
+    EXPECT_EQ(g_TexMgr.Find("new.timg"), young);
     g_now += 1; // old and held: 15,001 ms; held is locked
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.Find("old.timg"), nullptr);
@@ -243,7 +250,7 @@ TEST_F(TexMgr, TexturesUnusedFor15000MsAreUnloadedUnlessLocked) {
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.Find("held.timg"), nullptr);
     g_TexMgr.ReleaseAll();
-    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("new.timg"), nullptr);
 }
 
 TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
@@ -265,7 +272,7 @@ TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
     EXPECT_EQ(wall->GetHeight(), 8);
     EXPECT_EQ(sky->GetWidth(), 16);
     EXPECT_EQ(DeviceTest::RawPixel(wall->GetSurface(), 15, 7), 0x801Fu);
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
 }
 
 TEST_F(TexMgr, AReloadKeepsTheColourKeyTheTextureWasLoadedWith) {
@@ -301,7 +308,8 @@ TEST_F(TexMgr, FindAndInsertNeitherLoadNorStamp) {
     EXPECT_FALSE(g_TexMgr.Insert(twin)); // the name is taken: not kept
     delete twin;
     EXPECT_FALSE(g_TexMgr.Insert(&g_BlankTexture));
-    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    EXPECT_EQ(g_TexMgr.Find("made"), made);
+    EXPECT_EQ(g_TexMgr.Find("glow.timg"), nullptr) << "not loaded";
 }
 
 TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
@@ -332,10 +340,9 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
         EXPECT_EQ(seen[0][i], g_TexMgr.Find(names[i % names.size()].c_str()));
         EXPECT_EQ(DeviceTest::RawPixel(seen[0][i]->GetSurface(), 63, 63), 0x83E0u); // opaque green in 1-5-5-5
     }
-    EXPECT_EQ(g_TexMgr.GetCount(), names.size());
     // One image load per name, each unloaded again.
     EXPECT_EQ(g_loads, static_cast<int>(names.size()));
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
     EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
 }
 
@@ -357,7 +364,7 @@ TEST_F(TexMgr, AModelLoadAsksForANameTheOtherThreadIsLoading) {
     EXPECT_EQ(skin, g_TexMgr.Find("skin.timg"));
     EXPECT_EQ(skin->GetImageWidth(), 16);
     EXPECT_EQ(g_loads, 1);
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 1u); // the model; the image is unloaded
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u); // the model; the image is unloaded
     EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
 }
 
@@ -378,48 +385,71 @@ TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
     EXPECT_EQ(g_BlankTexture.GetLockCount(), 0);
 }
 
+// The references to a texture's surface: a texture gives its reference back when it is
+// deleted, so a surface the test holds one reference to is left with just that one.
+ULONG SurfaceRefs(IDirectDrawSurface7* surface) {
+    surface->AddRef();
+    return surface->Release();
+}
+
+// A reference of the test's own to the texture's surface, to see the texture go.
+IDirectDrawSurface7* HoldSurface(CTexture* texture) {
+    IDirectDrawSurface7* surface = texture->GetSurface();
+    surface->AddRef();
+    return surface;
+}
+
 // The two shut-down orders: holders give their textures back before the reset (the
 // client's order), or after it (a model unloaded once the device is gone).
 TEST_F(TexMgr, AHeldTextureOutlivesTheResetInEitherOrder) {
     AddPicture("wood.timg", 4, 4, 0xFFFFFFFF);
     AddPicture("bark.timg", 4, 4, 0xFFFFFFFF);
 
-    // Given back first: the reset finds nothing held.
+    // Given back first: deleted at once, the reset finds nothing held.
     CTexture* wood = LinkGetTexture("wood.timg");
+    IDirectDrawSurface7* woodSurface = HoldSurface(wood);
     LinkLockTexture(wood);
     LinkReleaseTexture(wood);
+    EXPECT_EQ(SurfaceRefs(woodSurface), 1u) << "deleted when given back";
     g_TexMgr.ReleaseAll();
-    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
-    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), nullptr);
+    woodSurface->Release();
 
     // Reset first: the held texture leaves the cache but stays whole for its holder.
     CTexture* bark = LinkGetTexture("bark.timg");
+    IDirectDrawSurface7* barkSurface = HoldSurface(bark);
     LinkLockTexture(bark);
     CTexture* loose = g_TexMgr.GetTexture("wood.timg", 0);
     ASSERT_NE(loose, &g_BlankTexture);
+    IDirectDrawSurface7* looseSurface = HoldSurface(loose);
     g_TexMgr.ReleaseAll();
-    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), nullptr);
     EXPECT_EQ(g_TexMgr.Find("bark.timg"), nullptr);
-    ASSERT_EQ(g_TexMgr.GetReleasedHeldCount(), 1u) << "the unlocked texture went, the locked one stayed";
+    EXPECT_EQ(SurfaceRefs(looseSurface), 1u) << "the unlocked texture went";
+    ASSERT_EQ(SurfaceRefs(barkSurface), 2u) << "the locked one stayed";
     EXPECT_STREQ(bark->GetName(), "bark.timg");
     EXPECT_EQ(bark->GetLockCount(), 1);
+    looseSurface->Release();
 
     // The name loads afresh; giving the old texture back deletes it and spares the new one.
     CTexture* fresh = g_TexMgr.GetTexture("bark.timg", 0);
     ASSERT_NE(fresh, &g_BlankTexture);
     EXPECT_NE(fresh, bark);
     LinkReleaseTexture(bark);
-    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+    EXPECT_EQ(SurfaceRefs(barkSurface), 1u) << "deleted when given back";
     EXPECT_EQ(g_TexMgr.Find("bark.timg"), fresh);
+    barkSurface->Release();
 
     // A holder that drops its lock without giving the texture back: the next sweep deletes it.
     CTexture* held = g_TexMgr.GetTexture("wood.timg", 0);
+    IDirectDrawSurface7* heldSurface = HoldSurface(held);
     held->AddLock();
     g_TexMgr.ReleaseAll();
-    ASSERT_EQ(g_TexMgr.GetReleasedHeldCount(), 1u);
+    ASSERT_EQ(SurfaceRefs(heldSurface), 2u) << "kept while locked";
     held->ReleaseLock();
     g_TexMgr.UnloadUnused();
-    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+    EXPECT_EQ(SurfaceRefs(heldSurface), 1u) << "deleted by the sweep";
+    heldSurface->Release();
 }
 
 // Bitmap files in the data folder, read by the bitmap resource's own reader.

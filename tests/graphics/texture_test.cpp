@@ -248,7 +248,7 @@ TEST_F(TextureTest, DrawQueuesAScreenQuadWithTheTexelOffset) {
     g_TexelOffset = {0.5f, 0.25f};
     texture.Draw(10, 20, 30, 16, 0x80FFFFFF);
     texture.DrawStretched(0, 0, 100, 50);
-    const auto& screen = g_renderer->GetList(CRenderer::kScreen);
+    const auto& screen = g_renderer->GetLists()[CRenderer::kScreen];
     ASSERT_EQ(screen.size(), 2u);
     const CRenderPrim* prim = screen[0].prim;
     EXPECT_EQ(prim->texture, &texture);
@@ -319,7 +319,7 @@ TEST_F(TextureTest, ScreenQuadShowsTheTextureTexelForPixel) {
     device->SetTexture(0, texture.GetSurface());
     g_3dDevice.ClearTarget(0xFF808080);
     ASSERT_EQ(device->BeginScene(), D3D_OK);
-    const CRenderPrim* quad = g_renderer->GetList(CRenderer::kScreen)[0].prim;
+    const CRenderPrim* quad = g_renderer->GetLists()[CRenderer::kScreen][0].prim;
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x1C4, quad->vertices, 4, 0);
     ASSERT_EQ(device->EndScene(), D3D_OK);
     device->SetTexture(0, nullptr);

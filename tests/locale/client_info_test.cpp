@@ -388,7 +388,7 @@ TEST_F(EtcInfoTest, EtcInfoWithoutLoadingScreenDropsFileImagesForDefaults) {
     LoadAmerica();
     // Service type 1 looks for twelve images, 00 to 11.
     EXPECT_EQ(g_clientInfo.LoadingScreens, (std::vector<std::string>{Image(0), Image(2), Image(11)}));
-    EXPECT_TRUE(GetRequestedDataArchives().empty());
+    EXPECT_TRUE(testsupport::AddedArchives().empty());
 }
 
 TEST_F(EtcInfoTest, LoadingScreenCountSkipsMissingImages) {
@@ -396,7 +396,7 @@ TEST_F(EtcInfoTest, LoadingScreenCountSkipsMissingImages) {
     m_env.WriteData("etcinfo.txt", "loadingscreen#3#\r\nevent#1#\r\n");
     LoadAmerica();
     EXPECT_EQ(g_clientInfo.LoadingScreens, std::vector<std::string>{Image(1)});
-    EXPECT_EQ(GetRequestedDataArchives(), std::vector<std::string>{"event.tpa"});
+    EXPECT_EQ(testsupport::AddedArchives(), std::vector<std::string>{"event.tpa"});
 }
 
 TEST_F(EtcInfoTest, HugeLoadingScreenCountIsBounded) {
@@ -419,7 +419,7 @@ TEST_F(EtcInfoTest, WeatherPairsAreLowerCasedAndConsumeTheirFields) {
     EXPECT_EQ(pairs[1], std::make_pair(std::string("event"), std::string("\xB0"
                                                                          "A\xC7"
                                                                          "B")));
-    EXPECT_TRUE(GetRequestedDataArchives().empty()); // "event" was a map name here
+    EXPECT_TRUE(testsupport::AddedArchives().empty()); // "event" was a map name here
 }
 
 TEST_F(ClientInfoTest, EulaFileFollowsTheFileName) {

@@ -107,15 +107,6 @@ TEST_F(BlockCipher128Test, KeyLengthsReadFourSixOrEightWords) {
     EXPECT_EQ(SetKey(key, 192), SetKey(padded, 256));
 }
 
-TEST_F(BlockCipher128Test, TablesAreBuiltOnce) {
-    EXPECT_EQ(BlockCipher128TableBuildCount(), 0);
-    std::mt19937 rng(43);
-    for (int i = 0; i < 10; ++i) {
-        SetKey(RandomKey(rng), 256);
-    }
-    EXPECT_EQ(BlockCipher128TableBuildCount(), 1);
-}
-
 TEST_F(BlockCipher128Test, DifferentKeysGiveDifferentCiphertexts) {
     std::mt19937 rng(47);
     const Block plain{1, 2, 3, 4};

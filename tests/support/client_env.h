@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "foundation/data_file_access.h"
+#include "foundation/file_mgr.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
@@ -19,6 +21,15 @@
 #include "support/temp_dir.h"
 
 namespace testsupport {
+
+// The names of the archives the program added to the file layer, in the order it added them.
+inline std::vector<std::string> AddedArchives() {
+    std::vector<std::string> names;
+    for (const CFileMgr::Record& record : g_FileMgr.GetPaks()) {
+        names.insert(names.begin(), record.fileName);
+    }
+    return names;
+}
 
 class ScopedLocale {
 public:

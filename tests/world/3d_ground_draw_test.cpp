@@ -46,8 +46,8 @@ protected:
         return ground;
     }
 
-    std::size_t Count(CRenderer::List list) const { return g_renderer->GetList(list).size(); }
-    std::size_t TwoTexCount() const { return g_renderer->GetTwoTexList(CRenderer::kTwoTex).size(); }
+    std::size_t Count(CRenderer::List list) const { return g_renderer->GetLists()[list].size(); }
+    std::size_t TwoTexCount() const { return g_renderer->GetTwoTexLists()[CRenderer::kTwoTex].size(); }
 
     // Looks down on the middle of the map from above its near side.
     const C3dMatrix m_view = LookAt(C3dVector{0.0f, -200.0f, -200.0f}, C3dVector{0.0f, 0.0f, 0.0f});
@@ -87,7 +87,7 @@ TEST_F(GroundDraw, QuadsCarryTheProjectedCornersTheirTexturesAndCoordinates) {
     g_TwoStageAdd = 1;
     ground->DrawSurface(m_view, &top, true);
     ASSERT_EQ(TwoTexCount(), 1u);
-    const CMultiTexPrim* two = g_renderer->GetTwoTexList(CRenderer::kTwoTex)[0];
+    const CMultiTexPrim* two = g_renderer->GetTwoTexLists()[CRenderer::kTwoTex][0];
     EXPECT_EQ(two->texture0, top.texture);
     EXPECT_EQ(two->texture1, top.lightmapPage);
     ASSERT_EQ(two->vertexCount, 4);
@@ -108,8 +108,8 @@ TEST_F(GroundDraw, QuadsCarryTheProjectedCornersTheirTexturesAndCoordinates) {
     ground->DrawSurface(m_view, &top, true);
     ASSERT_EQ(Count(CRenderer::kGroundLight), 1u);
     ASSERT_EQ(Count(CRenderer::kGround), 1u);
-    const CRenderPrim* light = g_renderer->GetList(CRenderer::kGroundLight)[0].prim;
-    const CRenderPrim* texture = g_renderer->GetList(CRenderer::kGround)[0].prim;
+    const CRenderPrim* light = g_renderer->GetLists()[CRenderer::kGroundLight][0].prim;
+    const CRenderPrim* texture = g_renderer->GetLists()[CRenderer::kGround][0].prim;
     EXPECT_EQ(light->texture, top.lightmapPage);
     EXPECT_EQ(texture->texture, top.texture);
     for (int k = 0; k < 4; ++k) {
@@ -130,7 +130,7 @@ TEST_F(GroundDraw, ASurfaceWithoutALightmapDrawsThroughTheNeutralPage) {
     g_TwoStageAdd = 1;
     ground->DrawSurface(m_view, ground->GetCell(0, 0)->top, false);
     ASSERT_EQ(TwoTexCount(), 1u);
-    CTexture* neutral = g_renderer->GetTwoTexList(CRenderer::kTwoTex)[0]->texture1;
+    CTexture* neutral = g_renderer->GetTwoTexLists()[CRenderer::kTwoTex][0]->texture1;
     ASSERT_NE(neutral, nullptr);
     EXPECT_EQ(neutral, ground->lightmapAtlas.GetNeutralPage());
     EXPECT_EQ(RawPixel(neutral->GetSurface(), 3, 3) & 0xFFFF, 0xF000u) << "brightness 15, no colour";
@@ -181,7 +181,7 @@ TEST_F(GroundDraw, ClippingDropsSurfacesWhollyBesideTheScreen) {
     g_renderer->Present(false);
     ground->Render(aside, &all, false);
     EXPECT_EQ(TwoTexCount(), 5u) << "leaves wholly inside the view are drawn unclipped";
-    for (const CMultiTexPrim* prim : g_renderer->GetTwoTexList(CRenderer::kTwoTex)) {
+    for (const CMultiTexPrim* prim : g_renderer->GetTwoTexLists()[CRenderer::kTwoTex]) {
         for (int k = 0; k < 4; ++k) {
             EXPECT_LT(prim->vertices[k].x, 0.0f);
         }
@@ -217,7 +217,7 @@ TEST_F(GroundDraw, ColoursAreTintedByTheLightAndOccludersStopHidingThePlayer) {
         g_IgnoreOccluders = c.ignore;
         ground->DrawSurface(m_view, &top, false);
         ASSERT_EQ(TwoTexCount(), 1u);
-        EXPECT_EQ(g_renderer->GetTwoTexList(CRenderer::kTwoTex)[0]->vertices[0].diffuse, c.color)
+        EXPECT_EQ(g_renderer->GetTwoTexLists()[CRenderer::kTwoTex][0]->vertices[0].diffuse, c.color)
             << c.occluded << " " << c.ignore;
         g_renderer->ClearLists();
     }
@@ -234,7 +234,7 @@ TEST_F(GroundDraw, TheHalfAlphaPassDrawsTexturesOnlyAtHalfAlpha) {
     EXPECT_EQ(Count(CRenderer::kTranslucent), 0u);
     EXPECT_EQ(TwoTexCount(), 0u);
     bool found = false;
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kGround)) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kGround]) {
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(entry.prim->vertices[k].diffuse >> 24, 0x80u);
             found = found || entry.prim->vertices[k].diffuse == 0x80123456;
@@ -272,7 +272,7 @@ protected:
     // The one quad of the blended list: its corners against the projected points.
     void ExpectQuad(const C3dVector (&corner)[4], float depthBias, DWORD color) {
         ASSERT_EQ(Count(CRenderer::kTranslucent), 1u);
-        const CRenderPrim* quad = g_renderer->GetList(CRenderer::kTranslucent)[0].prim;
+        const CRenderPrim* quad = g_renderer->GetLists()[CRenderer::kTranslucent][0].prim;
         ASSERT_EQ(quad->vertexCount, 4);
         EXPECT_EQ(quad->srcBlend, 5);
         EXPECT_EQ(quad->destBlend, 6);
@@ -304,7 +304,7 @@ TEST_F(GroundDecal, TheGridCoversTheAttributeCellsQuarterOfTheGroundCell) {
         const C3dVector corner[4] = {
             {c.x0, h[0], c.z0}, {c.x0 + 5.0f, h[1], c.z0}, {c.x0, h[2], c.z0 + 5.0f}, {c.x0 + 5.0f, h[3], c.z0 + 5.0f}};
         ExpectQuad(corner, 0.000030517578f, 0x66FF0000);
-        const CRenderPrim* quad = g_renderer->GetList(CRenderer::kTranslucent)[0].prim;
+        const CRenderPrim* quad = g_renderer->GetLists()[CRenderer::kTranslucent][0].prim;
         EXPECT_EQ(quad->texture, g_TexMgr.GetTexture("grid.tga", 0));
         const float u[4] = {0.0f, 0.75f, 0.0f, 0.75f};
         const float v[4] = {0.0f, 0.0f, 0.75f, 0.75f};
@@ -323,8 +323,8 @@ TEST_F(GroundDecal, DecalsTakeTheirCoordinatesAndTheCellTextureLiesFurtherForwar
     const C3dVector corner[4] = {{-5.0f, h[0], 0.0f}, {0.0f, h[1], 0.0f}, {-5.0f, h[2], 5.0f}, {0.0f, h[3], 5.0f}};
     m_ground->DrawCellDecal(m_view, 1, 2, 0xAA9999FF, texture, uv);
     ExpectQuad(corner, 0.000030517578f, 0xAA9999FF);
-    EXPECT_FLOAT_EQ(g_renderer->GetList(CRenderer::kTranslucent)[0].prim->vertices[3].u, 0.75f);
-    EXPECT_FLOAT_EQ(g_renderer->GetList(CRenderer::kTranslucent)[0].prim->vertices[3].v, 0.375f);
+    EXPECT_FLOAT_EQ(g_renderer->GetLists()[CRenderer::kTranslucent][0].prim->vertices[3].u, 0.75f);
+    EXPECT_FLOAT_EQ(g_renderer->GetLists()[CRenderer::kTranslucent][0].prim->vertices[3].v, 0.375f);
     g_renderer->ClearLists();
     m_ground->DrawCellTexture(m_view, 1, 2, 0x70FFFFFF, texture, uv);
     ExpectQuad(corner, 0.10003052f, 0x70FFFFFF);
@@ -348,7 +348,7 @@ TEST_F(GroundDecal, TheAreaTextureCoversTheCellAndItsNeighbours) {
                                  {-10.0f, AttrCell(0, 2)->h[2], 5.0f},
                                  {5.0f, AttrCell(2, 2)->h[3], 5.0f}};
     ExpectQuad(corner, 0.10003052f, 0xFFFFFFFF);
-    EXPECT_EQ(g_renderer->GetList(CRenderer::kTranslucent)[0].prim->texture, texture);
+    EXPECT_EQ(g_renderer->GetLists()[CRenderer::kTranslucent][0].prim->texture, texture);
     g_renderer->ClearLists();
     m_ground->DrawAreaTexture(m_view, -1, 0, 0xFFFFFFFF, texture);
     EXPECT_EQ(Count(CRenderer::kTranslucent), 0u);

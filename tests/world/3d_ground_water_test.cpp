@@ -51,7 +51,7 @@ protected:
         return ground.waterTexture != nullptr ? ground.waterTexture->GetName() : std::string("(none)");
     }
 
-    std::size_t WaterQuads() const { return g_renderer->GetList(CRenderer::kTranslucent).size(); }
+    std::size_t WaterQuads() const { return g_renderer->GetLists()[CRenderer::kTranslucent].size(); }
 
     const C3dMatrix m_view = LookAt(C3dVector{0.0f, -200.0f, -200.0f}, C3dVector{0.0f, 0.0f, 0.0f});
 };
@@ -226,7 +226,7 @@ TEST_F(GroundWater, TheWaveRunsAlongTheDiagonalsAndIsDrawnWhereItStandsAboveTheG
     ASSERT_GT(expectedQuads, 0u);
     ASSERT_LT(expectedQuads, 11u);
     ASSERT_EQ(WaterQuads(), expectedQuads);
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kTranslucent)) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kTranslucent]) {
         const CRenderPrim* quad = entry.prim;
         EXPECT_EQ(quad->texture, ground->GetWaterTexture());
         for (int k = 0; k < 4; ++k) {
@@ -242,7 +242,7 @@ TEST_F(GroundWater, QuadsTileTheImageOverFourByFourCells) {
     ground->Render(m_view, &all, false);
     ASSERT_EQ(WaterQuads(), 6u);
     std::vector<float> u0;
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kTranslucent)) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kTranslucent]) {
         const CScreenVertex* v = entry.prim->vertices;
         EXPECT_FLOAT_EQ(v[1].u - v[0].u, 0.25f);
         EXPECT_FLOAT_EQ(v[2].v - v[0].v, 0.25f);
@@ -286,7 +286,7 @@ TEST_F(GroundWater, WaterOfType4IsOpaqueInTheAmbientColourUnlessOccludersAreIgno
         g_IgnoreOccluders = c.ignore;
         ground->Render(m_view, &all, false);
         ASSERT_EQ(WaterQuads(), 1u);
-        EXPECT_EQ(g_renderer->GetList(CRenderer::kTranslucent)[0].prim->vertices[2].diffuse, c.color) << c.type;
+        EXPECT_EQ(g_renderer->GetLists()[CRenderer::kTranslucent][0].prim->vertices[2].diffuse, c.color) << c.type;
         g_renderer->ClearLists();
         g_renderer->Present(false);
     }

@@ -13,6 +13,7 @@
 #include "graphics/formats/3d_world_res.h"
 #include "graphics/renderer.h"
 #include "platform/win32/win_time.h"
+#include "support/cached_resources.h"
 #include "support/map_generator.h"
 #include "world/3d_node.h"
 #include "world/model_fixture.h"
@@ -290,14 +291,14 @@ TEST_F(ModelsOfTheMap, AModelHoldsItsResourceAgainstTheSweepOfUnusedResources) {
     DWORD now = 50000000;
     platform::SetMillisecondClock([&now] { return now; });
     CResMgr::GetInstance().UnloadUnused();
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 1u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 1u);
     EXPECT_EQ(res->GetLockCount(), 2);
     crate.reset();
     second.reset();
     EXPECT_EQ(res->GetLockCount(), 0);
     now += kResUnusedTime + 1; // letting go counts as a use
     CResMgr::GetInstance().UnloadUnused();
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u);
     platform::SetMillisecondClock(nullptr);
 }
 

@@ -51,7 +51,7 @@ protected:
     // Every primitive of a list with its vertices.
     std::vector<const CRenderPrim*> Prims(CRenderer::List list) const {
         std::vector<const CRenderPrim*> prims;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(list)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[list]) {
             prims.push_back(entry.prim);
         }
         return prims;

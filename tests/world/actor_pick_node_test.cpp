@@ -34,14 +34,14 @@ TEST(ActorPickNode, BuildSplitsAtTheHalvesOfRightAndBottom) {
     ASSERT_TRUE(tree.HasChildren());
     const RECT expected[4] = {{0, 0, 400, 300}, {401, 0, 801, 300}, {401, 301, 801, 601}, {0, 301, 400, 601}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(SameRect(tree.GetChild(i)->GetRect(), expected[i])) << i;
-        EXPECT_FALSE(tree.GetChild(i)->HasChildren());
+        EXPECT_TRUE(SameRect(tree.GetChildren()[i]->GetRect(), expected[i])) << i;
+        EXPECT_FALSE(tree.GetChildren()[i]->HasChildren());
     }
     // A deeper level halves its own right and bottom, not its own width.
     CActorPickNode deep;
     deep.Build(2, RECT{0, 0, 800, 600});
-    EXPECT_TRUE(SameRect(deep.GetChild(1)->GetChild(0)->GetRect(), RECT{401, 0, 400, 150}));
-    EXPECT_TRUE(SameRect(deep.GetChild(2)->GetChild(2)->GetRect(), RECT{401, 301, 800, 600}));
+    EXPECT_TRUE(SameRect(deep.GetChildren()[1]->GetChildren()[0]->GetRect(), RECT{401, 0, 400, 150}));
+    EXPECT_TRUE(SameRect(deep.GetChildren()[2]->GetChildren()[2]->GetRect(), RECT{401, 301, 800, 600}));
     deep.Build(0, RECT{0, 0, 800, 600});
     EXPECT_FALSE(deep.HasChildren()) << "building again clears the old children";
 }
@@ -58,7 +58,7 @@ TEST(ActorPickNode, EntriesGoToTheQuarterOfTheirUpperLeftCorner) {
         tree.Build(1, RECT{0, 0, 800, 600});
         tree.Insert(Entry(c.left, c.top, c.left + 5, c.top + 5, 1, 0, 1));
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(tree.GetChild(i)->GetEntryCount(), i == c.child ? 1u : 0u) << c.left << "," << c.top;
+            EXPECT_EQ(tree.GetChildren()[i]->GetEntryCount(), i == c.child ? 1u : 0u) << c.left << "," << c.top;
         }
         EXPECT_EQ(tree.GetEntryCount(), 0u) << "inner nodes hold no entries";
     }
@@ -129,8 +129,8 @@ TEST(ActorPickNode, WildCoordinatesAreStoredAndPickedSafely) {
     tree.Insert(Entry(-huge, -huge, huge, huge, 1, 0, 1));
     tree.Insert(Entry(huge, huge, huge, huge, 1, 0, 2));
     EXPECT_EQ(PickedId(tree, 400, 300), 1);
-    EXPECT_EQ(tree.GetChild(0)->GetEntryCount(), 1u);
-    EXPECT_EQ(tree.GetChild(2)->GetEntryCount(), 1u);
+    EXPECT_EQ(tree.GetChildren()[0]->GetEntryCount(), 1u);
+    EXPECT_EQ(tree.GetChildren()[2]->GetEntryCount(), 1u);
     EXPECT_EQ(PickedId(tree, huge * 2, -huge * 2), 0) << "an infinite pointer picks nothing";
 }
 

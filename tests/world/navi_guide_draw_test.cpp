@@ -104,7 +104,7 @@ protected:
     };
     static std::vector<Drawn> BlendedDrawn() {
         std::vector<Drawn> drawn;
-        for (const auto& entry : g_renderer->GetList(CRenderer::kTranslucent)) {
+        for (const auto& entry : g_renderer->GetLists()[CRenderer::kTranslucent]) {
             const CRenderPrim* prim = entry.prim;
             const std::string name = prim->texture != nullptr ? prim->texture->GetName() : "";
             if (name.compare(0, kFolder.size(), kFolder) == 0) {

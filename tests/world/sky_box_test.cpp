@@ -32,7 +32,7 @@ protected:
     // The texture names of the blended quads queued this frame.
     std::multiset<std::string> QueuedTextures() const {
         std::multiset<std::string> names;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kBlended)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kBlended]) {
             names.insert(entry.prim->texture != nullptr ? entry.prim->texture->GetName() : "");
         }
         return names;
@@ -72,7 +72,7 @@ TEST_F(SkyBox, TheFacesShownFollowTheCamerasLongitudeAndLatitude) {
         sky.RenderFaces(view, C3dVector{0.0f, 0.0f, 0.0f}, c.longitude, c.latitude);
         EXPECT_NEAR(sky.angle, 0.0f, 1e-5f);
         EXPECT_EQ(QueuedTextures(), c.faces);
-        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kBlended)) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kBlended]) {
             EXPECT_EQ(entry.prim->srcBlend, 5);
             EXPECT_EQ(entry.prim->destBlend, 6);
             EXPECT_EQ(entry.prim->vertices[0].diffuse, 0xFFFFFFFFu);
@@ -143,7 +143,7 @@ TEST_F(SkyBox, TheFlareStringsItsElementsFromTheSunAndDrawsThoseInFront) {
 
     const C3dMatrix view = LookAt(eye, target);
     flare.Render(view, eye, target);
-    const auto& queued = g_renderer->GetList(CRenderer::kBlended);
+    const auto& queued = g_renderer->GetLists()[CRenderer::kBlended];
     ASSERT_EQ(queued.size(), 12u);
     const CRenderPrim* first = queued[0].prim;
     EXPECT_EQ(first->srcBlend, 2);
@@ -156,7 +156,7 @@ TEST_F(SkyBox, TheFlareStringsItsElementsFromTheSunAndDrawsThoseInFront) {
     // Looking away from the sun: nothing is drawn.
     const C3dVector down{0.0f, 500.0f, -250.0f};
     flare.Render(LookAt(eye, down), eye, down);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::kBlended).empty());
+    EXPECT_TRUE(g_renderer->GetLists()[CRenderer::kBlended].empty());
 }
 
 TEST_F(SkyBox, ABoxIsOutsideWhenItLiesBehindAViewPlane) {

@@ -247,7 +247,7 @@ protected:
         }
         return nullptr;
     }
-    std::size_t Queued(CRenderer::List list) const { return g_renderer->GetList(list).size(); }
+    std::size_t Queued(CRenderer::List list) const { return g_renderer->GetLists()[list].size(); }
 
     DWORD m_now = 700000;
     CGameMode m_mode;
@@ -275,7 +275,7 @@ TEST_F(ViewRender, AModelInSeveralVisibleLeavesIsDrawnOnce) {
     EXPECT_NE(Model("crate02")->drawStamp, g_renderer->GetFrameCount()) << "its corner is out of view";
     // The crate's 12 two-sided faces are queued once.
     int crateVertices = 0;
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kOpaque)) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kOpaque]) {
         if (std::string(entry.prim->texture->GetName()) == "testmap\\crate.bmp") {
             crateVertices += entry.prim->vertexCount;
         }
@@ -336,7 +336,7 @@ TEST_F(ViewRender, TheObjectsTheCursorCellAndTheMarkedCellAreDrawn) {
     EXPECT_EQ(object->renders, 2);
     EXPECT_EQ(Queued(CRenderer::kTranslucent), decalsBefore + 2);
     bool marked = false;
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kTranslucent)) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::kTranslucent]) {
         marked = marked || entry.prim->vertices[0].diffuse == 0xFEFF0000u;
     }
     EXPECT_TRUE(marked);

@@ -17,6 +17,7 @@
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "support/cached_resources.h"
 #include "support/map_generator.h"
 #include "support/recording_effect.h"
 #include "ui/controls/ui_bar_graph.h"
@@ -191,7 +192,7 @@ TEST_F(WorldLoad, TheWorldHoldsItsWorldFileAndGridWhileTheMapIsLoaded) {
     EXPECT_EQ(m_mode.GetWorld(), nullptr);
     now += 100000;
     CResMgr::GetInstance().UnloadUnused();
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u) << "everything given back";
+    EXPECT_EQ(testsupport::CachedResources().size(), 0u) << "everything given back";
     platform::SetMillisecondClock(nullptr);
 }
 

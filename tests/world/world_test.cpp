@@ -13,6 +13,7 @@
 #include "actors/skill.h"
 #include "effects/particles/effect_mgr.h"
 #include "state/game_state.h"
+#include "support/effect_count.h"
 #include "support/map_generator.h"
 #include "support/recording_effect.h"
 #include "world/3d_ground15.h"
@@ -234,7 +235,7 @@ TEST_F(WorldObjects, ClearingDeletesEveryObjectAndTheEffectsButKeepsTheMarks) {
     EXPECT_TRUE(m_world.groundSkills.empty());
     EXPECT_TRUE(m_world.deferredSkillIds.empty());
     EXPECT_TRUE(testsupport::RecordingEffect::Launched().empty());
-    EXPECT_EQ(CEffectMgr::GetInstance()->GetEffectCount(), 0u);
+    EXPECT_EQ(testsupport::LaunchedEffectCount(*CEffectMgr::GetInstance()), 0u);
     EXPECT_EQ(m_world.markedActorIds, (std::vector<int>{1}));
     EXPECT_EQ(g_log, (std::vector<std::string>{"delete a"}));
 }

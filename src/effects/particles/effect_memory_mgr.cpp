@@ -16,16 +16,6 @@ public:
     static void SetInPool(CParticle& particle, bool inPool) { particle.m_inPool = inPool; }
 };
 
-// One pool of particles of one class.
-class IEffectMemoryPool {
-public:
-    virtual ~IEffectMemoryPool() = default;
-    virtual CParticle* Alloc() = 0;
-    // False when the particle is in this pool already.
-    virtual bool Free(CParticle* particle) = 0;
-    virtual std::size_t GetFreeCount() const = 0;
-};
-
 namespace {
 
 CEffectMemoryMgr* g_instance = nullptr;
@@ -177,13 +167,6 @@ void CEffectMemoryMgr::Free(int kind, CParticle* particle) {
         ++m_refusedFrees;
         std::fprintf(stderr, "CEffectMemoryMgr: particle of kind %d freed twice; the second free is ignored\n", kind);
     }
-}
-
-std::size_t CEffectMemoryMgr::GetFreeCount(int kind) const {
-    if (kind < 0 || static_cast<std::size_t>(kind) >= m_pools.size()) {
-        return 0;
-    }
-    return m_pools[kind]->GetFreeCount();
 }
 
 CParticle* NewParticle(const C3dVector& pos, int renderFlags) { return NewOfKind(PARTICLE_QUAD, pos, renderFlags); }

@@ -14,7 +14,17 @@ class CParticle;
 class CSpriteParticle;
 class CEZ2STRParticle;
 class CMultiTexParticle;
-class IEffectMemoryPool;
+
+// One pool of particles of one class.
+class IEffectMemoryPool {
+public:
+    virtual ~IEffectMemoryPool() = default;
+    virtual CParticle* Alloc() = 0;
+    // False when the particle is in this pool already.
+    virtual bool Free(CParticle* particle) = 0;
+    // Particles waiting in the free list.
+    virtual std::size_t GetFreeCount() const = 0;
+};
 
 class CEffectMemoryMgr {
 public:
@@ -42,8 +52,8 @@ public:
     // in a free list already is refused (and reported), so it is never handed out twice.
     void Free(int kind, CParticle* particle);
 
-    // Particles waiting in the kind's free list (0 for an unknown kind).
-    std::size_t GetFreeCount(int kind) const;
+    // The pool of kind k is element k.
+    const std::vector<IEffectMemoryPool*>& GetPools() const { return m_pools; }
     // Frees refused so far because the particle was in its pool already.
     int GetRefusedFrees() const { return m_refusedFrees; }
 

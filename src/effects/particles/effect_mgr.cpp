@@ -379,14 +379,6 @@ void CEffectMgr::RenderEffects() {
     }
 }
 
-std::size_t CEffectMgr::GetEffectCount() const {
-    std::size_t count = 0;
-    for (const auto& [ownerKey, effects] : m_ownerEffects) {
-        count += effects.size();
-    }
-    return count;
-}
-
 bool CEffectMgr::IsLaunched(const CEffect* effect) const {
     for (const auto& [ownerKey, effects] : m_ownerEffects) {
         if (std::find(effects.begin(), effects.end(), effect) != effects.end()) {

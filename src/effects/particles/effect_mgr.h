@@ -83,9 +83,9 @@ public:
     void ReadMapEffectInfoV1(const std::string& mapName);
     void ReadMapEffectInfoV2(const std::string& mapName);
 
-    // Effects waiting for deletion, and effects in the owner lists.
+    // Effects waiting for deletion, and the owner lists by owner key.
     std::size_t GetQueuedCount() const { return m_deleteQueue.size(); }
-    std::size_t GetEffectCount() const;
+    const std::map<int, std::list<CEffect*>>& GetOwnerEffects() const { return m_ownerEffects; }
     // Whether the effect is in an owner list (compared by address only).
     bool IsLaunched(const CEffect* effect) const;
 

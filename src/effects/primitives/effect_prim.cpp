@@ -49,9 +49,11 @@ constexpr GluedIdTable kGluedIdTable;
 // Blocks of ended primitives kept for the next ones.
 constexpr std::size_t kMaxPooledBlocks = 256;
 
+} // namespace
+
 // Never destroyed: a primitive may end during the program's own end, and the blocks
 // stay reachable until ReleasePool hands them back.
-std::vector<void*>& Pool() {
+std::vector<void*>& CEffectPrim::BlockPool() {
     static auto* pool = [] {
         auto* blocks = new std::vector<void*>;
         blocks->reserve(kMaxPooledBlocks);
@@ -59,8 +61,6 @@ std::vector<void*>& Pool() {
     }();
     return *pool;
 }
-
-} // namespace
 
 void* CEffectPrim::operator new(std::size_t size) {
     void* block = operator new(size, std::nothrow);
@@ -71,7 +71,7 @@ void* CEffectPrim::operator new(std::size_t size) {
 }
 
 void* CEffectPrim::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    std::vector<void*>& pool = Pool();
+    std::vector<void*>& pool = BlockPool();
     if (size == sizeof(CEffectPrim) && !pool.empty()) {
         void* block = pool.back();
         pool.pop_back();
@@ -84,7 +84,7 @@ void CEffectPrim::operator delete(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
         return;
     }
-    std::vector<void*>& pool = Pool();
+    std::vector<void*>& pool = BlockPool();
     if (size == sizeof(CEffectPrim) && pool.size() < kMaxPooledBlocks) {
         pool.push_back(block);
         return;
@@ -92,13 +92,11 @@ void CEffectPrim::operator delete(void* block, std::size_t size) noexcept {
     ::operator delete(block);
 }
 
-std::size_t CEffectPrim::PooledBlocks() { return Pool().size(); }
-
 void CEffectPrim::ReleasePool() {
-    for (void* block : Pool()) {
+    for (void* block : BlockPool()) {
         ::operator delete(block);
     }
-    Pool().clear();
+    BlockPool().clear();
 }
 
 bool IsGluedPrimId(int primId) {

@@ -72,9 +72,9 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;
-    // Blocks waiting for reuse, and giving them back to the heap (the world does when it
-    // leaves a map: every primitive has ended then).
-    static std::size_t PooledBlocks();
+    // The blocks waiting for reuse, and giving them back to the heap (the world does when
+    // it leaves a map: every primitive has ended then).
+    static std::vector<void*>& BlockPool();
     static void ReleasePool();
 
     CEffectPrim();

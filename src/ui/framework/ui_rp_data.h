@@ -20,7 +20,7 @@ public:
     UIRPData(const UIRPData&) = delete;
     UIRPData& operator=(const UIRPData&) = delete;
 
-    std::list<CRenderPrim*>& GetQuadList() { return m_quadList; }
+    const std::list<CRenderPrim*>& GetQuadList() const { return m_quadList; }
     CTexture* GetRenderTexture() const { return m_renderTexture; }
     IDirectDrawSurface7* GetRenderTarget() const { return m_renderTarget; }
 

@@ -44,7 +44,7 @@ protected:
             m_env.WriteData(path, bytes);
         }
     }
-    const std::vector<CRenderer::Entry>& Screen() const { return m_renderer.GetList(CRenderer::kScreen); }
+    const std::vector<CRenderer::Entry>& Screen() const { return m_renderer.GetLists()[CRenderer::kScreen]; }
     static UIRecordingPlaceholderWnd* Placeholder(int id) {
         return dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(id));
     }
@@ -74,7 +74,7 @@ protected:
         const float left = static_cast<float>(renderer.GetWidth() - 160);
         const float top = static_cast<float>(renderer.GetHeight() - 60);
         int count = 0;
-        for (const CRenderer::Entry& entry : renderer.GetList(CRenderer::kScreen)) {
+        for (const CRenderer::Entry& entry : renderer.GetLists()[CRenderer::kScreen]) {
             const CScreenVertex* v = entry.prim->vertices;
             count += std::min(v[0].x, v[1].x) >= left && std::min(v[0].y, v[2].y) >= top ? 1 : 0;
         }
@@ -480,7 +480,7 @@ constexpr const char kSearchStoreImage[] =
 
 // The quads a frame draws on the screen.
 void CountScreenQuads(const CRenderer& renderer, void* out) {
-    *static_cast<int*>(out) = static_cast<int>(renderer.GetList(CRenderer::kScreen).size());
+    *static_cast<int*>(out) = static_cast<int>(renderer.GetLists()[CRenderer::kScreen].size());
 }
 
 TEST_F(GameModeHud, TheMinimapMarksTheShopTheStoreSearchFoundUntilTheSearchStateIsCleared) {

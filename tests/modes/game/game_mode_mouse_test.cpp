@@ -333,7 +333,7 @@ TEST_F(GameModeMouse, TheCursorTellsWhatIsUnderTheMouse) {
 int HalfTransparentVertices(const CRenderer& renderer) {
     int count = 0;
     for (int list = 0; list < CRenderer::kListCount; ++list) {
-        for (const CRenderer::Entry& entry : renderer.GetList(static_cast<CRenderer::List>(list))) {
+        for (const CRenderer::Entry& entry : renderer.GetLists()[static_cast<CRenderer::List>(list)]) {
             for (int v = 0; entry.prim->vertices != nullptr && v < entry.prim->vertexCount; ++v) {
                 count += (entry.prim->vertices[v].diffuse >> 24) == 0x80 ? 1 : 0;
             }

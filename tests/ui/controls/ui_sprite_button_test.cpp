@@ -337,9 +337,9 @@ TEST_F(TextureButtonTest, InToggleModeAnOddNumberOfClicksShowsThePressedTextureA
 
     Redraw(*button);
     EXPECT_EQ(CountDrawn(*button), 0) << "nothing in its surface";
-    const std::size_t before = g_renderer->GetList(CRenderer::kScreen).size();
+    const std::size_t before = g_renderer->GetLists()[CRenderer::kScreen].size();
     m_parent.OnPostRender();
-    const auto& screen = g_renderer->GetList(CRenderer::kScreen);
+    const auto& screen = g_renderer->GetLists()[CRenderer::kScreen];
     ASSERT_EQ(screen.size(), before + 1) << "drawn after its window";
     const CRenderPrim* quad = screen.back().prim;
     EXPECT_EQ(quad->texture, g_TexMgr.Find(UIName("t_p.bmp").c_str()));

@@ -13,6 +13,7 @@
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "platform/win32/code_page.h"
+#include "support/cached_resources.h"
 #include "support/ui_harness.h"
 #include "support/zip_fixture.h"
 #include "ui/framework/skin_mgr.h"
@@ -102,11 +103,11 @@ TEST_F(SkinMgrTest, ChangingTheSkinUnloadsBitmapsAndReselectingDoesNot) {
     g_skinMgr.LoadSkinList();
     WriteBitmap("a.bmp", 1, 1, {0xFF000000});
     ASSERT_NE(CResMgr::GetInstance().Get("a.bmp"), nullptr);
-    const std::size_t cached = CResMgr::GetInstance().GetCachedCount();
+    const std::size_t cached = testsupport::CachedResources().size();
     g_skinMgr.SetCurrentSkin(-1);
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), cached) << "the same selection unloads nothing";
+    EXPECT_EQ(testsupport::CachedResources().size(), cached) << "the same selection unloads nothing";
     g_skinMgr.SetCurrentSkin(0);
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), cached - 1);
+    EXPECT_EQ(testsupport::CachedResources().size(), cached - 1);
     EXPECT_EQ(g_skinMgr.GetSkinName(), "Blue");
 }
 

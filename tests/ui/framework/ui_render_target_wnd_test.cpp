@@ -134,7 +134,6 @@ TEST_F(RenderTargetTest, QuadsShowTheirPartOfThePicture) {
     const float du = g_TexelOffset.u;
     const float tw = static_cast<float>(texture->GetWidth());
     const float th = static_cast<float>(texture->GetHeight());
-    UIWindow window(1);
     const struct {
         const char* name;
         int width, height;
@@ -147,7 +146,7 @@ TEST_F(RenderTargetTest, QuadsShowTheirPartOfThePicture) {
         {"stretched", 40, 40, true, 45, 43, (20 + du) / tw, (10 + du) / th},
     };
     for (const auto& c : cases) {
-        window.GetQuadList().clear();
+        UIWindow window(1);
         window.AddTextureQuad(5, 3, texture, 0xFFFFFFFF, c.width, c.height, c.whole);
         ASSERT_EQ(window.GetQuadList().size(), 1u) << c.name;
         const CScreenVertex* v = window.GetQuadList().front()->vertices;
@@ -157,15 +156,15 @@ TEST_F(RenderTargetTest, QuadsShowTheirPartOfThePicture) {
         EXPECT_FLOAT_EQ(v[3].u, c.u1) << c.name;
         EXPECT_FLOAT_EQ(v[3].v, c.v1) << c.name;
     }
-    window.GetQuadList().clear();
+    UIWindow window(1);
     window.AddTextureQuad(0, 0, nullptr, 0, 0, 0, false);
     window.AddTextureQuad(0, 0, nullptr, 0, 10, 10, true);
     EXPECT_TRUE(window.GetQuadList().empty()) << "no texture, no quad";
+    window.AddTextureQuad(0, 0, texture, 0xFFFFFFFF, 0, 0, false);
     window.SetColorBackground(10, 10, 0xFF00FF00);
     ASSERT_EQ(window.GetQuadList().size(), 1u) << "the background replaces the list";
     EXPECT_EQ(window.GetQuadList().front()->texture, nullptr);
     EXPECT_EQ(window.GetQuadList().front()->vertices[0].diffuse, 0xFF00FF00u);
-    window.GetQuadList().clear();
     delete texture;
 }
 

@@ -120,7 +120,7 @@ TEST_F(FrameTest, EachWindowsCooltimeGaugesLieOverItAndUnderTheWindowsAbove) {
     EXPECT_EQ(CCooltimerMgr::GetInstance()->WindowPrimitiveCount(), 0u);
 
     // The screen list in drawing order: the lower window, its gauge, then the upper window.
-    const std::vector<CRenderer::Entry>& drawn = g_renderer->GetList(CRenderer::ListForFlags(0x201));
+    const std::vector<CRenderer::Entry>& drawn = g_renderer->GetLists()[CRenderer::ListForFlags(0x201)];
     auto firstAt = [&](float x, float y) {
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const CRenderPrim* prim = drawn[i].prim;
@@ -165,7 +165,7 @@ TEST_F(FrameTest, ABalloonsBackdropIsFilledOverTheBalloonAlone) {
     g_windowMgr.RenderWindows();
 
     int backdrops = 0;
-    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(0x201))) {
+    for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::ListForFlags(0x201)]) {
         const CRenderPrim* prim = entry.prim;
         if (prim->texture != &g_BlankTexture || prim->vertices == nullptr || prim->vertices[0].diffuse != 0x66000000) {
             continue;

@@ -39,7 +39,7 @@ protected:
         gauge->m_yOffset = 40;
         return gauge;
     }
-    int Queued(CRenderer::List list) const { return static_cast<int>(g_renderer->GetList(list).size()); }
+    int Queued(CRenderer::List list) const { return static_cast<int>(g_renderer->GetLists()[list].size()); }
 
     DWORD m_now = 1000;
     CCooltimerMgr* m_mgr = nullptr;
@@ -97,7 +97,7 @@ TEST_F(CooltimerTest, AStatusGaugeIsQueuedAtItsPlaceAndFlushedOrDropped) {
     ASSERT_EQ(m_mgr->WorldPrimitiveCount(), 1u);
     m_mgr->FlushWorldPrimitives();
     EXPECT_EQ(m_mgr->WorldPrimitiveCount(), 0u);
-    const auto& screen = g_renderer->GetList(CRenderer::ListForFlags(0x201));
+    const auto& screen = g_renderer->GetLists()[CRenderer::ListForFlags(0x201)];
     ASSERT_EQ(screen.size(), 1u);
     const CRenderPrim* prim = screen[0].prim;
     EXPECT_EQ(prim->vertexCount, 15);
@@ -140,7 +140,7 @@ TEST_F(CooltimerTest, WindowGaugesBelowTheVisibleRowsAreNotDrawn) {
     CCooltimeGauge gauge(9, 20, 10, 8000, 1000, 0, 0);
     m_mgr->DrawGauge(0, 0, 12, 12, 0xAA000000, &gauge, 70, 100, 200);
     m_mgr->FlushWindowPrimitives();
-    const auto& screen = g_renderer->GetList(CRenderer::ListForFlags(0x201));
+    const auto& screen = g_renderer->GetLists()[CRenderer::ListForFlags(0x201)];
     ASSERT_FALSE(screen.empty());
     EXPECT_FLOAT_EQ(screen.back().prim->vertices[0].x, 20.0f + 100.0f + 12.0f);
     EXPECT_FLOAT_EQ(screen.back().prim->vertices[0].y, 10.0f + 200.0f + 12.0f);

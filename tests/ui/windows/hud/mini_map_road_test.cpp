@@ -42,7 +42,7 @@ protected:
     }
     // Whether the renderer's screen list holds a textured quad starting at the point.
     static bool QuadAt(int x, int y) {
-        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(0x201))) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::ListForFlags(0x201)]) {
             const CRenderPrim* prim = entry.prim;
             if (prim->texture != nullptr && prim->vertices != nullptr && prim->vertices[0].x == static_cast<float>(x) &&
                 prim->vertices[0].y == static_cast<float>(y)) {

@@ -294,7 +294,7 @@ TEST_F(TsMapRenderTest, TheArrowToSaltmereStartsAtTheSourcesRightEdge) {
         map->Render();
         const CRenderPrim* saltmere = nullptr;
         int bodies = 0;
-        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(513))) {
+        for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::ListForFlags(513)]) {
             const std::string name = entry.prim->texture != nullptr ? entry.prim->texture->GetName() : "";
             if (name == "mapArrow_body.bmp" && ++bodies == 2) {
                 saltmere = entry.prim;
@@ -357,7 +357,7 @@ TEST_F(TsMapRenderTest, TheAirshipWrapsAfterItsLastSegmentAndSkipsEmptyOnes) {
                 EXPECT_TRUE(map->IsInvalidated()) << "the window is redrawn when the airship starts again";
             }
             segments.push_back(route.GetSegment());
-            for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(513))) {
+            for (const CRenderer::Entry& entry : g_renderer->GetLists()[CRenderer::ListForFlags(513)]) {
                 for (int i = 0; i < 4; ++i) {
                     finite =
                         finite && std::isfinite(entry.prim->vertices[i].x) && std::isfinite(entry.prim->vertices[i].y);

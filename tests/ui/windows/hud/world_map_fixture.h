@@ -229,7 +229,7 @@ protected:
 // none), the box its corners span, and the first corner's colour.
 inline std::vector<std::string> DescribeQueued(const CRenderer& renderer) {
     std::vector<std::string> lines;
-    for (const CRenderer::Entry& entry : renderer.GetList(CRenderer::ListForFlags(513))) {
+    for (const CRenderer::Entry& entry : renderer.GetLists()[CRenderer::ListForFlags(513)]) {
         const CRenderPrim* prim = entry.prim;
         std::string name = "blank";
         if (prim->texture != nullptr && prim->texture->GetName()[0] != '\0') {

@@ -240,9 +240,9 @@ TEST_F(WorldViewData, RectanglesAreScaledToTheScreenOnceAndNoWorldIsNeededToDraw
     g_worldViewData.Reset();
     g_worldViewData.m_curWorld = 3;
     EXPECT_EQ(g_worldViewData.GetCurrentWorld(), nullptr);
-    const std::size_t queued = m_renderer.GetList(CRenderer::kScreen).size();
+    const std::size_t queued = m_renderer.GetLists()[CRenderer::kScreen].size();
     g_worldViewData.DrawCurrentWorld(0, 17, 100, 100);
-    EXPECT_EQ(m_renderer.GetList(CRenderer::kScreen).size(), queued) << "no worlds: nothing drawn";
+    EXPECT_EQ(m_renderer.GetLists()[CRenderer::kScreen].size(), queued) << "no worlds: nothing drawn";
 }
 
 // ---- The script callbacks --------------------------------------------------------------
