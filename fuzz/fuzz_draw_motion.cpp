@@ -1,6 +1,7 @@
 // Drawing palette images whose run-length streams were never checked: the first bytes
 // give the image's size, the position and the mirror flag, the rest is the stream.
 // Drawing must stay inside the context and the stream.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CDCBitmap dc(64, 48);
     const int x = static_cast<int>(data[2]) - 96;
     const int y = static_cast<int>(data[3]) - 96;
-    dc.DrawMotion(x, y, &spr, &motion, nullptr);
+    static const std::array<DWORD, 256> palette = [] {
+        std::array<DWORD, 256> colours{};
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            colours[i] = 0xFF000000u | static_cast<DWORD>(i * 0x010101u);
+        }
+        return colours;
+    }();
+    dc.DrawMotionScaled(0, 0, dc.GetWidth(), dc.GetHeight(), &spr, &motion, x, y, 1.0f, palette.data());
     dc.AdjustBrightness(data[4] % 64, data[4] % 48, data[1], data[0], static_cast<int8_t>(data[2]));
     fuzzsupport::Keep(dc.GetPixels()[0]);
     return 0;

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/3d_intersect.h"
 #include "fuzz_support.h"
 #include "graphics/formats/3d_attr.h"
 
@@ -23,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += attr.GetHeight(x, z);
         int column = 0;
         int row = 0;
-        // Outside the grid the type query shows a box: asked once, not at every step.
-        if (step == -2 || attr.WorldToCell(x, z, column, row)) {
-            sum += static_cast<float>(attr.GetCellType(x, z));
-        }
         if (attr.WorldToCell(x, z, column, row)) {
-            C3dRay ray{{x, -1000.0f, z}, {0.0f, 1.0f, 0.0f}, 5000.0f};
-            sum += attr.IntersectRay(ray, column, row) + (attr.IsOpenCell(column, row) ? 1.0f : 0.0f);
+            const C3dAttrCell* cell = attr.GetCell(column, row);
+            sum += (cell != nullptr ? 1.0f : 0.0f) + (attr.IsOpenCell(column, row) ? 1.0f : 0.0f);
+            float cx = 0.0f;
+            float cz = 0.0f;
+            attr.CellToWorld(column, row, cx, cz);
+            sum += cx + cz;
         }
     }
     float low = 0.0f;

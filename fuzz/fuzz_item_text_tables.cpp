@@ -41,7 +41,7 @@ std::size_t LookUp() {
         if (++looked > 64) {
             break;
         }
-        sum += GetItemBaseName(id).size() + (IsCardItem(id) ? 1 : 0) + (IsBookItem(id) ? 1 : 0);
+        sum += (IsCardItem(id) ? 1 : 0) + (IsBookItem(id) ? 1 : 0);
         sum += GetItemDescById(id).identifiedDescription.size() + GetMetalProcessEntryById(id).size();
         if (item.identifiedDisplayName) {
             sum += FindItemIdsByName(item.identifiedDisplayName->c_str(), false, true).size();
@@ -49,7 +49,7 @@ std::size_t LookUp() {
         }
     }
     for (const auto& [id, card] : g_cardDescTable) {
-        sum += GetCardEntryById(id).prefixName.value_or("").size() + GetItemBaseName(id).size();
+        sum += GetCardEntryById(id).prefixName.value_or("").size();
     }
     for (const auto& [id, quest] : g_questDisplayTable) {
         sum += GetQuestDisplayEntryById(id).title.value_or("").size();

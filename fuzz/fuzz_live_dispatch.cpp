@@ -27,6 +27,7 @@
 #include "net/connection.h"
 #include "net/packet_length_table.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "support/game_routes.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ std::set<WORD> ReadSkippedIds() {
 
 std::vector<fuzzsupport::LiveGame::Segment> MakeSegments(const std::uint8_t* data, std::size_t size) {
     static const std::set<WORD> skipped = ReadSkippedIds();
-    const auto routes = GetGameRoutes();
+    const auto routes = testsupport::AllGameRoutes();
     std::vector<fuzzsupport::LiveGame::Segment> segments(1);
     std::size_t at = 0;
     while (at + 4 <= size) {
         const unsigned rowWord = data[at] | (data[at + 1] << 8);
         const unsigned lengthWord = data[at + 2] | (data[at + 3] << 8);
         at += 4;
-        const WORD id = routes[(rowWord & 0x7FFF) % routes.size()].id;
+        const WORD id = routes[(rowWord & 0x7FFF) % routes.size()]->id;
         std::size_t length = 0;
         const bool raw = (lengthWord & 0x8000) != 0;
         if (raw) {

@@ -23,6 +23,7 @@
 #include "net/connection.h"
 #include "net/packet_length_table.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "support/game_routes.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "platform/xls/biff8_writer.h"
 #include "platform/xls/compound_file.h"
@@ -341,11 +342,11 @@ std::string WriteReplay(const std::vector<std::string>& records) {
 const std::string kActorFill("\x81\x84\x1E\x00\x05\x00\x01\x00", 8);
 
 void ReplaySeeds() {
-    const auto routes = GetGameRoutes();
+    const auto routes = testsupport::AllGameRoutes();
     std::vector<std::string> records;
     for (std::size_t row = 0; row < routes.size(); ++row) {
         records.push_back(
-            TablePacket(routes[row].id, static_cast<std::size_t>(GetRouteMinimum(routes[row])) + 24, kActorFill));
+            TablePacket(routes[row]->id, static_cast<std::size_t>(GetRouteMinimum(*routes[row])) + 24, kActorFill));
         if (records.size() == 24 || row + 1 == routes.size()) {
             const std::string file = WriteReplay(records);
             const std::string name = "rows_" + std::to_string(row + 1 - records.size());
@@ -374,15 +375,15 @@ std::string LiveStep(unsigned row, unsigned length, const std::string& fill) {
 }
 
 void LiveSeeds() {
-    const auto routes = GetGameRoutes();
+    const auto routes = testsupport::AllGameRoutes();
     const std::string answers("\x55\x55\x55\x55", 4);
     const std::string ones(8, '\x01');
     std::string group = answers;
     std::string shortGroup = answers;
     for (std::size_t row = 0; row < routes.size(); ++row) {
-        const auto length = static_cast<unsigned>(GetRouteMinimum(routes[row]));
-        const bool fixed = IsFixedLengthPacket(routes[row].id);
-        const unsigned total = fixed ? static_cast<unsigned>(CConnection::GetPacketSize(routes[row].id)) : length + 32;
+        const auto length = static_cast<unsigned>(GetRouteMinimum(*routes[row]));
+        const bool fixed = IsFixedLengthPacket(routes[row]->id);
+        const unsigned total = fixed ? static_cast<unsigned>(CConnection::GetPacketSize(routes[row]->id)) : length + 32;
         group += LiveStep(static_cast<unsigned>(row), total, kActorFill);
         shortGroup += LiveStep(static_cast<unsigned>(row) | (row % 4 == 0 ? 0x8000u : 0u), total, ones);
         if ((row + 1) % 16 == 0 || row + 1 == routes.size()) {

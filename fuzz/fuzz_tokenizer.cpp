@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     CTokenizer tokenizer;
     std::size_t sum = 0;
-    for (int line = 0; line <= static_cast<int>(size) && in; ++line) {
-        tokenizer.ReadLine(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        tokenizer.Split(line);
         const int count = static_cast<int>(tokenizer.GetCount());
         for (int i = -1; i <= count; ++i) {
             sum += tokenizer[i].size();
