@@ -297,7 +297,3 @@ bool CTexMgr::Insert(CTexture* texture) {
     return m_textures.emplace(texture->GetName(), texture).second;
 }
 
-std::size_t CTexMgr::GetLoadingCount() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_loads.size();
-}

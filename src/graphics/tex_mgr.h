@@ -63,8 +63,6 @@ public:
     CTexture* Find(const char* name);
     // Caches a texture under its own name; false (nothing kept) when the name is taken.
     bool Insert(CTexture* texture);
-    // Names whose image some caller is reading right now.
-    std::size_t GetLoadingCount();
 
     static TexImageReader SetImageReader(TexImageReader reader);
 
@@ -79,6 +77,14 @@ private:
         bool made = false;
     };
     using ImageLoadPtr = std::shared_ptr<CImageLoad>;
+
+public:
+    // The names whose image some caller is reading right now, and the lock to hold while
+    // looking at them.
+    const std::map<std::string, ImageLoadPtr>& GetLoads() const { return m_loads; }
+    std::mutex& GetLock() const { return m_lock; }
+
+private:
 
     // With the lock held: the name's load with the caller counted as a reader; null
     // while its last reader unloads the image (no one may fetch it then).
@@ -98,7 +104,7 @@ private:
     // With the lock held: deletes the released textures no one holds any more.
     void DeleteUnlockedReleased();
 
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_made;
     std::map<std::string, CTexture*, std::less<>> m_textures; // byte-wise name order
     std::map<std::string, ImageLoadPtr> m_loads;

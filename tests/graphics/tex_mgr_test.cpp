@@ -60,6 +60,12 @@ public:
 
 CTestImage g_prototype;
 
+// How many names the manager is reading an image for, looked at under its lock.
+std::size_t LoadingCount() {
+    std::lock_guard<std::mutex> lock(g_TexMgr.GetLock());
+    return g_TexMgr.GetLoads().size();
+}
+
 // A model whose reading asks for a texture, as the model readers do from inside the
 // resource manager's lock. It waits until another thread has begun loading that
 // texture's name, so that thread is held up in the resource manager behind it.
@@ -71,7 +77,7 @@ public:
     CRes* Clone() const override { return new CTestModel(); }
     bool Load(const char*) override {
         g_modelReading = true;
-        for (int wait = 0; wait < 5000 && g_TexMgr.GetLoadingCount() == 0; ++wait) {
+        for (int wait = 0; wait < 5000 && LoadingCount() == 0; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         g_modelTexture = g_TexMgr.GetTexture("skin.timg", 0);
@@ -343,7 +349,7 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
     // One image load per name, each unloaded again.
     EXPECT_EQ(g_loads, static_cast<int>(names.size()));
     EXPECT_EQ(testsupport::CachedResources().size(), 0u);
-    EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
+    EXPECT_EQ(LoadingCount(), 0u);
 }
 
 TEST_F(TexMgr, AModelLoadAsksForANameTheOtherThreadIsLoading) {
@@ -365,7 +371,7 @@ TEST_F(TexMgr, AModelLoadAsksForANameTheOtherThreadIsLoading) {
     EXPECT_EQ(skin->GetImageWidth(), 16);
     EXPECT_EQ(g_loads, 1);
     EXPECT_EQ(testsupport::CachedResources().size(), 1u); // the model; the image is unloaded
-    EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
+    EXPECT_EQ(LoadingCount(), 0u);
 }
 
 TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <new>
+#include <utility>
 
 #include "graphics/render_prim.h"
 
@@ -12,10 +13,10 @@ using PrimTriangle = CRenderTriangle;
 template <int Count> class PrimTriangleBlock {
 public:
     // Record i; only records handed out by Prepare are set up.
-    PrimTriangle& operator[](int i) { return *std::launder(reinterpret_cast<PrimTriangle*>(m_storage) + i); }
     const PrimTriangle& operator[](int i) const {
         return *std::launder(reinterpret_cast<const PrimTriangle*>(m_storage) + i);
     }
+    PrimTriangle& operator[](int i) { return const_cast<PrimTriangle&>(std::as_const(*this)[i]); }
 
     // Records [first, first + n) ready for use; records taken before keep what they hold.
     PrimTriangle* Prepare(int first, int n) {
