@@ -333,6 +333,9 @@ public:
 private:
     bool InProgram(SourceLocation location) {
         const FileID file = sources_.getFileID(sources_.getExpansionLoc(location));
+        if (file.isInvalid()) {
+            return false; // no file: compiler-made (the map keeps no entry for the invalid id)
+        }
         const auto found = inProgram_.find(file);
         if (found != inProgram_.end()) {
             return found->second;

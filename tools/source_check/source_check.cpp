@@ -33,6 +33,9 @@ public:
     bool shouldSkipFunctionBody(Decl* decl) override {
         const SourceManager& sources = decl->getASTContext().getSourceManager();
         const FileID file = sources.getFileID(sources.getExpansionLoc(decl->getLocation()));
+        if (file.isInvalid()) {
+            return false; // no file (the map keeps no entry for the invalid id)
+        }
         const auto found = skip_.find(file);
         if (found != skip_.end()) {
             return found->second;
