@@ -238,10 +238,8 @@ public:
     // The monster gauge below the actor follows it each frame; the "/monsterhp" switch and the
     // hiding option bits (1, 2, 6) put it away, and a dead actor's gauge shows empty.
     void UpdateHpGauge();
-    // Hits still waiting in the queue of timed messages.
+    // The most hits the queue of timed messages holds; a further hit drops the oldest.
     static constexpr std::size_t kMaxPendingHits = 256;
-    int GetPendingHitCount() const { return static_cast<int>(m_queuedMsgs.size()); }
-    const std::list<SHitRecord>& GetPendingHits() const { return m_queuedMsgs; }
     // The swing's delay in ms: the attack frame at the motion speed, plus the slow shooters'.
     int SwingDelay(bool skill) const;
     // Queues a plain hit of kind 96 on the target with this actor's swing timing; false for

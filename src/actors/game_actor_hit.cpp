@@ -419,7 +419,7 @@ void CGameActor::React(const SHitRecord& r) {
 
 void CGameActor::DieIfLastHit() {
     // The record shown has already left the queue: the last one leaves none behind.
-    if (m_dieAfterHits != 0 && GetPendingHitCount() == 0) {
+    if (m_dieAfterHits != 0 && !HasQueuedMessages()) {
         SendMsg(this, AM_DIE, 0, 0, 0, 0);
     }
 }

@@ -379,7 +379,7 @@ void CGameActor::VanishDead() {
         g_gameState.m_mercPresent = 0;
         return;
     }
-    if (GetPendingHitCount() > 0 && !IsPlayerJob(GetDisplayJob())) {
+    if (HasQueuedMessages() && !IsPlayerJob(GetDisplayJob())) {
         m_dieAfterHits = 1;
     } else {
         SendMsg(this, AM_DIE, 0, 0, 0, 0);

@@ -60,7 +60,7 @@ TEST_F(HitTest, AThreeHitAttackQueuesItsHitsAnIntervalApartWithRunningTotals) {
         const SActionRecord record = Attack(201, 300, 8, 3);
         attacker->SendMsg(nullptr, AM_ACTION, Addr(&record), 0, 0, 0);
         EXPECT_EQ(attacker->m_state, ACTOR_ATTACK);
-        const std::list<SHitRecord>& hits = monster->GetPendingHits();
+        const std::list<SHitRecord>& hits = monster->m_queuedMsgs;
         ASSERT_EQ(hits.size(), 3u);
         const DWORD t = hits.front().showTime;
         std::vector<int> totals;
@@ -83,7 +83,7 @@ TEST_F(HitTest, AThreeHitAttackQueuesItsHitsAnIntervalApartWithRunningTotals) {
         m_clock.Advance(2 * interval);
         mode.GetWorld()->OnProcess();
         EXPECT_EQ(Digits(*monster, 22), (std::vector<int>{3, 0, 0})) << "only the newest total stays";
-        EXPECT_TRUE(monster->GetPendingHits().empty());
+        EXPECT_TRUE(monster->m_queuedMsgs.empty());
     });
 }
 
@@ -95,14 +95,14 @@ TEST_F(HitTest, HitCountsOutsideOneToThirtySixCountAsOne) {
             const SActionRecord record = Attack(211, 90, 8, count);
             attacker->SendMsg(nullptr, AM_ACTION, Addr(&record), 0, 0, 0);
         }
-        ASSERT_EQ(monster->GetPendingHits().size(), 3u);
-        for (const SHitRecord& hit : monster->GetPendingHits()) {
+        ASSERT_EQ(monster->m_queuedMsgs.size(), 3u);
+        for (const SHitRecord& hit : monster->m_queuedMsgs) {
             EXPECT_EQ(hit.damage, 90);
             EXPECT_EQ(hit.kind, AM_HIT) << "a single hit keeps its kind";
         }
         const SActionRecord missing = Attack(999, 90, 0, 1);
         attacker->SendMsg(nullptr, AM_ACTION, Addr(&missing), 0, 0, 0);
-        EXPECT_EQ(monster->GetPendingHits().size(), 3u) << "no target, nothing queued";
+        EXPECT_EQ(monster->m_queuedMsgs.size(), 3u) << "no target, nothing queued";
     });
 }
 
@@ -180,7 +180,7 @@ TEST_F(HitTest, TheQueueIsCappedAndTheLastShownHitFellsTheDyingMonster) {
         for (std::size_t i = 0; i < CGameActor::kMaxPendingHits + 10; ++i) {
             monster->SendMsg(nullptr, AM_QUEUE_HIT, Addr(&hit), 0, 0, 0);
         }
-        EXPECT_EQ(monster->GetPendingHits().size(), CGameActor::kMaxPendingHits);
+        EXPECT_EQ(monster->m_queuedMsgs.size(), CGameActor::kMaxPendingHits);
 
         CGameActor* dying = AddActor(mode, 241, 1002);
         hit.targetId = 241;

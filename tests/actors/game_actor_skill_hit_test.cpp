@@ -69,8 +69,8 @@ protected:
     // The pending hits' show times after the first, their kinds and totals.
     static std::vector<DWORD> Gaps(const CGameActor& target) {
         std::vector<DWORD> gaps;
-        for (const SHitRecord& hit : target.GetPendingHits()) {
-            gaps.push_back(hit.showTime - target.GetPendingHits().front().showTime);
+        for (const SHitRecord& hit : target.m_queuedMsgs) {
+            gaps.push_back(hit.showTime - target.m_queuedMsgs.front().showTime);
         }
         return gaps;
     }
@@ -107,8 +107,8 @@ TEST_F(SkillHitTest, ASkillsHitWaitsForTheSwingPlusItsOwnDelayUnderItsQueueKind)
             user->m_attackFrame = 4.0f;
             const SSkillHitRecord record = Skill(c.skillId, monster->m_id, 120, 8, 1);
             user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
-            ASSERT_EQ(monster->GetPendingHits().size(), 1u) << c.skillId;
-            const SHitRecord& hit = monster->GetPendingHits().front();
+            ASSERT_EQ(monster->m_queuedMsgs.size(), 1u) << c.skillId;
+            const SHitRecord& hit = monster->m_queuedMsgs.front();
             EXPECT_EQ(hit.showTime, m_clock.Now() + static_cast<DWORD>(user->SwingDelay(true)) + c.extraDelay)
                 << c.skillId;
             EXPECT_EQ(hit.kind, c.kind) << c.skillId;
@@ -127,12 +127,12 @@ TEST_F(SkillHitTest, MultiHitSkillsSpaceTheirHitsAndKeepRunningTotals) {
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&plain), 0, 0, 0);
         EXPECT_EQ(Gaps(*monster), (std::vector<DWORD>{0, i, 2 * i}));
         std::vector<int> totals;
-        for (const SHitRecord& hit : monster->GetPendingHits()) {
+        for (const SHitRecord& hit : monster->m_queuedMsgs) {
             totals.push_back(hit.total);
             EXPECT_EQ(hit.kind, AM_HIT_SPLASH);
         }
         EXPECT_EQ(totals, (std::vector<int>{100, 200, 300}));
-        EXPECT_EQ(monster->GetPendingHits().back().effect1, -1) << "only the first hit carries the first effect";
+        EXPECT_EQ(monster->m_queuedMsgs.back().effect1, -1) << "only the first hit carries the first effect";
 
         // A blue skill's further hits are plain; skill 56 counts its level as the hits and
         // waits 80 ms longer between them; the result type must be a multi-hit one.
@@ -140,7 +140,7 @@ TEST_F(SkillHitTest, MultiHitSkillsSpaceTheirHitsAndKeepRunningTotals) {
         const SSkillHitRecord blue = Skill(413, 322, 200, 6, 2);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&blue), 0, 0, 0);
         std::vector<int> kinds;
-        for (const SHitRecord& hit : blueTarget->GetPendingHits()) {
+        for (const SHitRecord& hit : blueTarget->m_queuedMsgs) {
             kinds.push_back(hit.kind);
         }
         EXPECT_EQ(kinds, (std::vector<int>{AM_HIT_BLUE, AM_HIT_PLAIN}));
@@ -153,11 +153,11 @@ TEST_F(SkillHitTest, MultiHitSkillsSpaceTheirHitsAndKeepRunningTotals) {
         CGameActor* singleTarget = AddActor(mode, 324, 1002);
         const SSkillHitRecord single = Skill(5, 324, 200, 4, 3);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&single), 0, 0, 0);
-        ASSERT_EQ(singleTarget->GetPendingHits().size(), 1u) << "type 4 shows one hit of the hits' share";
-        EXPECT_EQ(singleTarget->GetPendingHits().front().damage, 66);
+        ASSERT_EQ(singleTarget->m_queuedMsgs.size(), 1u) << "type 4 shows one hit of the hits' share";
+        EXPECT_EQ(singleTarget->m_queuedMsgs.front().damage, 66);
         const SSkillHitRecord endured = Skill(5, 324, 200, 9, 1);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&endured), 0, 0, 0);
-        EXPECT_EQ(singleTarget->GetPendingHits().back().kind, AM_HIT_ENDURE);
+        EXPECT_EQ(singleTarget->m_queuedMsgs.back().kind, AM_HIT_ENDURE);
     });
 }
 
@@ -167,9 +167,9 @@ TEST_F(SkillHitTest, ARepeatedSwingSkillQueuesTheUsersOwnSwings) {
         CGameActor* monster = AddActor(mode, 331, 1002);
         const SSkillHitRecord record = Skill(2022, 331, 300, 8, 3);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
-        ASSERT_EQ(user->GetPendingHits().size(), 2u);
-        auto target = monster->GetPendingHits().begin();
-        for (const SHitRecord& swing : user->GetPendingHits()) {
+        ASSERT_EQ(user->m_queuedMsgs.size(), 2u);
+        auto target = monster->m_queuedMsgs.begin();
+        for (const SHitRecord& swing : user->m_queuedMsgs) {
             ++target;
             EXPECT_EQ(swing.kind, AM_ATTACK_MOTION);
             EXPECT_EQ(swing.effect1, 122);
@@ -177,7 +177,7 @@ TEST_F(SkillHitTest, ARepeatedSwingSkillQueuesTheUsersOwnSwings) {
         }
         m_clock.Advance(10000);
         mode.GetWorld()->OnProcess();
-        EXPECT_TRUE(user->GetPendingHits().empty());
+        EXPECT_TRUE(user->m_queuedMsgs.empty());
         EXPECT_EQ(user->m_state, ACTOR_ATTACK);
     });
 }
@@ -191,16 +191,16 @@ TEST_F(SkillHitTest, ResultTypeFiveTriesAPlainHitFirst) {
         ASSERT_EQ(g_hitCalls.size(), 1u);
         EXPECT_EQ(g_hitCalls[0].user, user);
         EXPECT_EQ(g_hitCalls[0].target, monster);
-        ASSERT_EQ(monster->GetPendingHits().size(), 1u);
-        EXPECT_EQ(monster->GetPendingHits().front().kind, AM_HIT_TINTED);
-        EXPECT_EQ(monster->GetPendingHits().front().srcX, -1);
+        ASSERT_EQ(monster->m_queuedMsgs.size(), 1u);
+        EXPECT_EQ(monster->m_queuedMsgs.front().kind, AM_HIT_TINTED);
+        EXPECT_EQ(monster->m_queuedMsgs.front().srcX, -1);
 
         // Skill 11 shows no plain hit: the skill's own path queues it, the hook still once.
         g_hitCalls.clear();
         const SSkillHitRecord refused = Skill(11, 341, 50, 5, 1);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&refused), 0, 0, 0);
         EXPECT_EQ(g_hitCalls.size(), 1u);
-        EXPECT_EQ(monster->GetPendingHits().size(), 2u);
+        EXPECT_EQ(monster->m_queuedMsgs.size(), 2u);
 
         // Result types outside 4..13 show nothing, not even the hook's visuals.
         g_hitCalls.clear();
@@ -209,7 +209,7 @@ TEST_F(SkillHitTest, ResultTypeFiveTriesAPlainHitFirst) {
             user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&other), 0, 0, 0);
         }
         EXPECT_TRUE(g_hitCalls.empty());
-        EXPECT_EQ(monster->GetPendingHits().size(), 2u);
+        EXPECT_EQ(monster->m_queuedMsgs.size(), 2u);
     });
 }
 
@@ -230,8 +230,8 @@ TEST_F(SkillHitTest, QueueNormalHitRefusesSomeSkillsAndAnswersForMissingTargets)
                 << c.skillId;
             expected += c.withTarget && c.queued ? 1 : 0;
         }
-        ASSERT_EQ(monster->GetPendingHits().size(), expected);
-        const SHitRecord& hit = monster->GetPendingHits().front();
+        ASSERT_EQ(monster->m_queuedMsgs.size(), expected);
+        const SHitRecord& hit = monster->m_queuedMsgs.front();
         EXPECT_EQ(hit.effect1, 1);
         EXPECT_EQ(hit.effect2, 434);
         EXPECT_EQ(hit.total, 7);
@@ -254,9 +254,9 @@ TEST_F(SkillHitTest, TheHitsEffectsFollowTheSkillAndItsLevel) {
             CGameActor* monster = AddActor(mode, id++, 1002);
             const SSkillHitRecord record = Skill(c.skillId, monster->m_id, c.damage, 8, 1, c.level);
             user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
-            ASSERT_EQ(monster->GetPendingHits().size(), 1u) << c.skillId;
-            EXPECT_EQ(monster->GetPendingHits().front().effect1, c.effect1) << c.skillId;
-            EXPECT_EQ(monster->GetPendingHits().front().effect2, c.effect2) << c.skillId << " level " << c.level;
+            ASSERT_EQ(monster->m_queuedMsgs.size(), 1u) << c.skillId;
+            EXPECT_EQ(monster->m_queuedMsgs.front().effect1, c.effect1) << c.skillId;
+            EXPECT_EQ(monster->m_queuedMsgs.front().effect2, c.effect2) << c.skillId << " level " << c.level;
         };
         // Before the tables are filled no skill has a target-side effect.
         const Case plain[] = {
@@ -280,7 +280,7 @@ TEST_F(SkillHitTest, TheHitsEffectsFollowTheSkillAndItsLevel) {
         CGameActor* monster = AddActor(mode, id++, 1002);
         const SSkillHitRecord critical = Skill(170, monster->m_id, 10, 8, 1);
         user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&critical), 0, 0, 0);
-        EXPECT_EQ(monster->GetPendingHits().front().kind, AM_HIT_CRITICAL);
+        EXPECT_EQ(monster->m_queuedMsgs.front().kind, AM_HIT_CRITICAL);
     });
 }
 

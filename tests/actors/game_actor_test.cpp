@@ -214,7 +214,7 @@ public:
                 std::int64_t a4) override {
         if (message >= 500) {
             handled.push_back(static_cast<int>(message));
-            queuedWhileHandling.push_back(GetPendingHits().size());
+            queuedWhileHandling.push_back(m_queuedMsgs.size());
             if (message == 500) {
                 Queue(*this, 501, 0);
             }

@@ -349,9 +349,9 @@ TEST_F(SkillTest, AUnitsHitsAreQueuedOnItsTargetWithTheHitCountClamped) {
         record.targetId = 571;
         record.hitCount = 3;
         unit->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
-        ASSERT_EQ(monster->GetPendingHits().size(), 3u);
+        ASSERT_EQ(monster->m_queuedMsgs.size(), 3u);
         DWORD expected = m_clock.Now();
-        for (const SHitRecord& hit : monster->GetPendingHits()) {
+        for (const SHitRecord& hit : monster->m_queuedMsgs) {
             EXPECT_EQ(hit.damage, 100);
             EXPECT_EQ(hit.effect1, 49);
             EXPECT_EQ(hit.showTime, expected);
@@ -359,8 +359,8 @@ TEST_F(SkillTest, AUnitsHitsAreQueuedOnItsTargetWithTheHitCountClamped) {
         }
         record.hitCount = 1000;
         unit->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
-        EXPECT_EQ(monster->GetPendingHits().size(), 4u);
-        EXPECT_EQ(monster->GetPendingHits().back().damage, 300);
+        EXPECT_EQ(monster->m_queuedMsgs.size(), 4u);
+        EXPECT_EQ(monster->m_queuedMsgs.back().damage, 300);
     });
 }
 

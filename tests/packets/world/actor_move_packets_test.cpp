@@ -174,7 +174,7 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         m_clock.Advance(100);
         monster->OnProcess();
         EXPECT_EQ(monster->m_state, ACTOR_DEAD) << "it falls with its last number";
-        EXPECT_EQ(monster->GetPendingHitCount(), 0);
+        EXPECT_TRUE(monster->m_queuedMsgs.empty());
 
         EXPECT_EQ(homun->m_state, ACTOR_DEAD);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);

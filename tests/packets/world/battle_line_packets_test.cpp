@@ -80,8 +80,8 @@ TEST_F(BattleLinePackets, HitsTellTheChatWhenTheyShowNotWhenTheyAreQueued) {
         Feed(mode, Attack(kMemberId, kOtherMonsterId, 5));
         Feed(mode, Attack(kOtherMonsterId, kMemberId, 4));
         Feed(mode, Attack(kOtherMonsterId, static_cast<std::uint32_t>(kOwnId), 0)); // a miss: no line
-        EXPECT_EQ(slime->GetPendingHitCount(), 1);
-        EXPECT_EQ(player->GetPendingHitCount(), 2);
+        EXPECT_EQ(slime->m_queuedMsgs.size(), 1u);
+        EXPECT_EQ(player->m_queuedMsgs.size(), 2u);
         EXPECT_TRUE(TakeLines().empty()) << "nothing is told before the swing lands";
 
         m_clock.Advance(3000);
@@ -99,7 +99,7 @@ TEST_F(BattleLinePackets, HitsTellTheChatWhenTheyShowNotWhenTheyAreQueued) {
         EXPECT_EQ(lines, sorted);
         for (const CGameActor* actor : {static_cast<CGameActor*>(player), static_cast<CGameActor*>(slime),
                                         static_cast<CGameActor*>(burrower), static_cast<CGameActor*>(wren)}) {
-            EXPECT_EQ(actor->GetPendingHitCount(), 0) << actor->m_id;
+            EXPECT_TRUE(actor->m_queuedMsgs.empty()) << actor->m_id;
         }
     });
 }

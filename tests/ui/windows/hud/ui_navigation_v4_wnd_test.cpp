@@ -139,6 +139,11 @@ protected:
         navi->GetSearchEdit()->SetText(text.c_str());
         navi->SendMsg(navi->GetSearchEdit(), UIM_DEFAULT, 0, 0, 0, 0);
     }
+    // Searches for the text and clicks the first group found, as the player picks a place.
+    static void PickFirstFound(UINavigationV4Wnd* navi, const std::string& text) {
+        Search(navi, text);
+        navi->GetGroupList()->OnLBtnDown(5, 3);
+    }
     // The six controls of the search part.
     static std::vector<Point> SearchPart(const UINavigationV4Wnd* navi) {
         return {At(navi->GetCountText()),  At(navi->GetGroupList()),   At(navi->GetMemberList()),
@@ -327,8 +332,7 @@ TEST_F(NaviWindowTest, TheBackButtonMovesBetweenPagesByTargetAndGuide) {
     };
     // The map beta searched and picked: its group's first member.
     const auto pickBeta = [](UINavigationV4Wnd* navi) {
-        Search(navi, "beta");
-        navi->GetGroupList()->OnLBtnDown(5, 3);
+        PickFirstFound(navi, "beta");
         ASSERT_EQ(g_naviMgr.GetSelected().EntryMap(), g_naviMgr.FindMap("beta"));
     };
     UINavigationV4Wnd* navi = Navi();
@@ -483,8 +487,7 @@ TEST_F(NaviWindowTest, ClosingWhileGuidingAsksAndOtherwiseResetsAndCloses) {
         OnMap("alpha", 27, 20, [&](CGameMode&) {
             UINavigationV4Wnd* navi = Navi();
             ASSERT_NE(navi, nullptr);
-            Search(navi, "smith");
-            navi->GetGroupList()->OnLBtnDown(5, 3);
+            PickFirstFound(navi, "smith");
             Command(navi, UINavigationV4Wnd::kCmdDirections);
             ASSERT_EQ(g_naviMgr.guideMode, 2);
             ASSERT_EQ(g_naviMgr.windowPage, 1);
@@ -711,8 +714,7 @@ TEST_F(NaviWindowTest, TheRoutePageAndTheMinimisedStripMatchTheirPictures) {
     OnMap("alpha", 27, 20, [&](CGameMode&) {
         UINavigationV4Wnd* navi = Navi();
         ASSERT_NE(navi, nullptr);
-        Search(navi, "smith");
-        navi->GetGroupList()->OnLBtnDown(5, 3);
+        PickFirstFound(navi, "smith");
         Command(navi, UINavigationV4Wnd::kCmdDirections);
     });
     ASSERT_EQ(g_naviMgr.guideMode, 2);
