@@ -463,7 +463,7 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false, "+");
     AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
     AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true, "DELETE");
-    AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false, "RESERVE");
+    AddButton(files, folder + "btn_delete_reserve", 1, 48, 20, 0xFFAA8C6E, false, "RESERVE");
     AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false, "KEEP");
     AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false, "PAY");
     AddButton(files, folder + "chr_arrow_l", 1, 13, 24, kButtonFill, false, "<");
@@ -659,14 +659,19 @@ void AddNavigationWindowPieces(std::vector<DemoFile>& files) {
     files.emplace_back(UIName(folder + "bg_combo.bmp"), WriteBmp24(61, 18, Fill(61, 18, 0xFFE8E8E8, false)));
     files.emplace_back(UIName(folder + "bg_down.bmp"), WriteBmp24(272, 24, Fill(272, 24, 0xFFB4C0CC, false)));
     files.emplace_back(UIName(folder + "bg_dot.bmp"), WriteBmp24(128, 190, Fill(128, 190, 0xFFF4F4F4, false)));
-    files.emplace_back(UIName(folder + "bt_back.bmp"), WriteBmp24(22, 18, Fill(22, 18, 0xFF5A7896, false)));
-    files.emplace_back(UIName(folder + "bt_back_on.bmp"), WriteBmp24(22, 18, Fill(22, 18, 0xFF7A98B6, false)));
+    for (const char* name : {"bt_back.bmp", "bt_back_on.bmp"}) {
+        std::vector<DWORD> pixels = Fill(22, 18, name[7] == '.' ? 0xFF5A7896 : 0xFF7A98B6, false);
+        PaintWord(pixels, 22, 8, 5, "<", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(folder + name), WriteBmp24(22, 18, pixels));
+    }
     files.emplace_back(UIName(folder + "ico_destination.bmp"), WriteBmp24(16, 21, Fill(16, 21, 0xFFD04040, false)));
     files.emplace_back(UIName(folder + "ico_location.bmp"), WriteBmp24(18, 17, Fill(18, 17, 0xFF40B040, false)));
     files.emplace_back(UIName(folder + "icon_mouse.bmp"), WriteBmp24(16, 20, Fill(16, 20, 0xFFE8E8E8, true)));
     files.emplace_back(UIName(folder + "back.bmp"), WriteBmp24(32, 32, Fill(32, 32, 0xFF303840, false)));
     for (const char* look : {"_out.bmp", "_over.bmp", "_press.bmp"}) {
-        files.emplace_back(UIName(folder + "dropdown_on" + look), WriteBmp24(13, 18, Fill(13, 18, 0xFF8CA0B4, true)));
+        std::vector<DWORD> pixels = Fill(13, 18, 0xFF8CA0B4, true);
+        PaintWord(pixels, 13, 4, 5, "V", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(folder + "dropdown_on" + look), WriteBmp24(13, 18, pixels));
     }
     for (const char* name : {"NaviHelp_off.bmp", "NaviHelp_on.bmp"}) {
         std::vector<DWORD> pixels = Fill(12, 12, name[10] == 'f' ? 0xFF5A7896 : 0xFF7A98B6, false);

@@ -733,6 +733,7 @@ const std::map<int, std::string>& WindowTexts() {
         {3547, "Sent"},
         {3548, "Returned"},
         {3549, "All"},
+        {3585, "Destination"},
         {3589, "Select all"},
         {3592, "Delete"},
         {3603, "It will open in a moment."},
