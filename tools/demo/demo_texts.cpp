@@ -603,6 +603,7 @@ const std::map<int, std::string>& WindowTexts() {
         {2209, "Monsters"},
         {2210, "Type a place"},
         {2221, "Navigation"},
+        {2239, "Stop following the route?"},
         {2240, "Navigation help"},
         {2241, "Find your way to a map, an NPC or a monster."},
         {2242, "1. Choose what to look for."},
