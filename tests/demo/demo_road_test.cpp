@@ -56,7 +56,9 @@
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/controls/ui_list_box.h"
+#include "ui/controls/ui_list_box_navi_search.h"
 #include "ui/controls/ui_name_balloon_text.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_viewer.h"
@@ -68,6 +70,9 @@
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -1954,6 +1959,74 @@ TEST_F(DemoRoad, AWindowDraggedByItsTitleBarAndLetGoOverTheMapAsksNoWalk) {
     EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
     EXPECT_EQ(log, (std::vector<std::string>{"status", "dragged at once", "dragged back", "walk asked"}));
     EXPECT_EQ(world.Requests(0x35F).size(), 1u) << "only the mode's walk reached the server";
+}
+
+
+// ---- The navigation window, searched, followed and closed as a newcomer does it.
+
+UINavigationV4Wnd* NaviWindow() {
+    return dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND));
+}
+
+// A left click on a part of the navigation window, `inside` from the part's corner.
+Driver::Action ClickNaviPart(std::function<UIWindow*(UINavigationV4Wnd&)> part, POINT inside) {
+    auto click = std::make_shared<Driver::Action>();
+    return [=](CGameMode& mode) {
+        if (!*click) {
+            UINavigationV4Wnd* navi = NaviWindow();
+            if (navi == nullptr) {
+                return false;
+            }
+            const UIWindow* target = part(*navi);
+            *click = ClickInWindow(WID_NAVIGATIONV4WND, POINT{target->GetX() + inside.x, target->GetY() + inside.y});
+        }
+        return (*click)(mode);
+    };
+}
+
+// NA on the button bar opens the navigation window; a name typed into its field and Enter
+// find the merchant, a click picks her and ROUTE shows the way. Closing the window while the
+// way is followed asks first (the road's driver answers yes), which stops the guide and keeps
+// the window; the second close closes it. Every text on the way is in the demo's table.
+TEST_F(DemoRoad, TheNavigationFindsTheMerchantShowsTheWayAndAsksBeforeItStops) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    std::vector<std::string> log;
+    std::string destination;
+    driver.PlayOnTheMap({
+        ClickChild(WID_BUTTONSOFBASICWND, UIButtonsOfBasicWnd::kNavigation),
+        Until(log, "navigation", [] { return NaviWindow() != nullptr; }),
+        ClickNaviPart([](UINavigationV4Wnd& navi) -> UIWindow* { return navi.GetSearchEdit(); }, POINT{10, 5}),
+        [](CGameMode&) {
+            testsupport::PushText(g_hMainWnd, "Isra");
+            return true;
+        },
+        PlainKey(SDL_SCANCODE_RETURN, SDLK_RETURN),
+        Until(log, "found",
+              [] { return NaviWindow()->GetGroupList()->GetRows() == std::vector<std::string>{"[1]Merchant Isra"}; }),
+        ClickNaviPart([](UINavigationV4Wnd& navi) -> UIWindow* { return navi.GetGroupList(); }, POINT{5, 3}),
+        Until(log, "picked", [] { return !NaviWindow()->GetMemberList()->GetRows().empty(); }),
+        ClickChild(WID_NAVIGATIONV4WND, UINavigationV4Wnd::kCmdDirections),
+        Until(log, "route",
+              [&] {
+                  destination = g_naviMgr.routeTexts[4];
+                  return g_naviMgr.guideMode == 2 && g_naviMgr.windowPage == 1;
+              }),
+        ClickChild(WID_NAVIGATIONV4WND, CMD_CLOSE),
+        Until(log, "guide stopped, window kept",
+              [] { return g_naviMgr.guideMode != 2 && g_naviMgr.windowPage == 0 && NaviWindow() != nullptr; }),
+        ClickChild(WID_NAVIGATIONV4WND, CMD_CLOSE),
+        Until(log, "closed", [] { return NaviWindow() == nullptr; }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"navigation", "found", "picked", "route", "guide stopped, window kept",
+                                             "closed"}));
+    EXPECT_EQ(destination.rfind("[Destination] -> velmora ", 0), 0u) << destination;
+    EXPECT_EQ(driver.m_boxes, std::vector<std::string>{"Stop following the route?"});
 }
 
 } // namespace
