@@ -247,13 +247,3 @@ bool ParseUnit(const tooling::CompilationDatabase& database, const std::string& 
 }
 
 } // namespace source_check
-
-// Under the leak checker (the sanitizer build), two kinds of clang's own allocations are not
-// reported: the notes of a failed template deduction and the diagnostics that wait on a
-// dependent context. Clang keeps them in objects it places in the syntax tree's arena, whose
-// destructors never run, so their heap buffers are never freed; nothing of the checks holds
-// them. The checker reads this list when the program ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:clang::MakeDeductionFailureInfo\n"
-           "leak:clang::DependentDiagnostic::Create\n";
-}
