@@ -54,6 +54,7 @@
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "ui/controls/ui_button.h"
+#include "ui/controls/ui_chat_his_box.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
@@ -73,6 +74,7 @@
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -934,11 +936,6 @@ public:
         }
         return found;
     }
-    // The player's hit points as the server has them.
-    int PlayerHp() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_world->Player().hp;
-    }
     // The cell of a ground item as the server has it; false once it is gone.
     bool GroundItemCell(std::uint32_t id, demo::DemoCell* cell) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -1145,6 +1142,22 @@ int U32At(const std::string& bytes, std::size_t at) {
     return static_cast<int>(value);
 }
 
+// Whether a line of the chat window's history holds the text.
+bool ChatSays(const std::string& text) {
+    const auto* chat = dynamic_cast<const UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    if (chat == nullptr) {
+        return false;
+    }
+    for (const UIChatHisBox* box : chat->GetBoxes()) {
+        for (const std::string& line : box->GetMessages()) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The pointer rests on one walking monster, then Ctrl+clicks another: the attack request
 // names the one clicked. It fights back, and each of its hits shows a number over the
 // player; once it dies, one click on its drop takes it.
@@ -1171,14 +1184,12 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
         testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
         testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
     };
-    // Whether the server's hit points of the player ever fell (her regeneration may outrun
-    // the small hits).
-    bool hpFell = false;
-    int lastHp = -1;
+    // Whether a monster's hit on the player was told in the chat. The chat keeps its lines,
+    // where her hit points, sampled a frame at a time, may rise with her regeneration between
+    // two frames of a loaded machine as much as a small hit lowers them.
+    bool hitBack = false;
     const auto watchPlayer = [&](CGameMode& mode) {
-        const int hp = world.PlayerHp();
-        hpFell = hpFell || (lastHp >= 0 && hp < lastHp);
-        lastHp = hp;
+        hitBack = hitBack || ChatSays(" hit you for ");
         if (const CPlayer* player = mode.GetPlayer()) {
             for (const CMsgEffect* text : player->GetAttachedTexts()) {
                 numberOverPlayer = numberOverPlayer || text->m_kind == 14;
@@ -1247,7 +1258,7 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
         // It fights back: the server's hits on the player show as numbers over her.
         [&](CGameMode& mode) {
             watchPlayer(mode);
-            return (numberOverPlayer && hpFell) || (hpFell && ++frames > 400);
+            return (numberOverPlayer && hitBack) || (hitBack && ++frames > 400);
         },
         // Until it dies and drops its item.
         [&](CGameMode& mode) {
@@ -1295,7 +1306,7 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
     for (const std::string& attack : attacks) {
         EXPECT_EQ(U32At(attack, 2), clicked);
     }
-    EXPECT_TRUE(hpFell) << "the monster hit back";
+    EXPECT_TRUE(hitBack) << "the monster hit back";
     EXPECT_TRUE(numberOverPlayer) << "its hits show a number over the player";
     ASSERT_NE(dropId, 0) << "the monster died and dropped its item";
     EXPECT_EQ(piecesAfter, piecesBefore + 1) << "one click took the drop";
