@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "actors/game_actor.h"
@@ -84,7 +83,7 @@ float ReplayMotionDelayFactor() {
 
 void CRenderObject::SetRandomSource(std::function<int()> source) { g_randomSource = std::move(source); }
 
-int CRenderObject::Random() { return g_randomSource ? g_randomSource() : std::rand(); }
+int CRenderObject::Random() { return g_randomSource ? g_randomSource() : 0; }
 
 CRenderObject::CRenderObject() : m_createTime(timeGetTime()), m_motionStartTime(m_createTime) {
     m_instantVar.Clear();

@@ -126,8 +126,8 @@ public:
     void ApplySquashJump(float& top, float& bottom);
     float GetSpinAngle() const;
 
-    // The random numbers of the jitter and squash decorations (tests fix them); an empty
-    // function restores rand().
+    // The random numbers of the jitter, squash and hit decorations: start-up installs the
+    // shared rand() sequence, tests fix them; with no source the numbers are 0.
     static void SetRandomSource(std::function<int()> source);
     static int Random();
 

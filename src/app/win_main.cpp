@@ -1,10 +1,13 @@
 #include "app/win_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "actors/render_object.h"
 #include "app/command_line.h"
 #include "app/crash_dump.h"
 #include "app/frame_timer.h"
@@ -97,6 +100,17 @@ void NoCrashCallback() {}
 void LoadGuildFlagModel() {
     g_grannyAnimBank.Init();
     g_grannyAnimBank.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
+}
+
+// The program's message boxes are the platform's own: a handler installed before start-up
+// (a test's recorder) stays. The render objects' decorations draw from the shared rand()
+// sequence.
+void InstallPlatformDefaults() {
+    platform::MessageBoxHandler earlier = platform::SetMessageBoxHandler(platform::ShowPlatformMessageBox);
+    if (earlier) {
+        platform::SetMessageBoxHandler(std::move(earlier));
+    }
+    CRenderObject::SetRandomSource([] { return std::rand(); });
 }
 
 // The renderer goes first, then the device.
@@ -293,6 +307,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
     if (commandLine == nullptr) {
         commandLine = empty;
     }
+    InstallPlatformDefaults();
     Started started;
     // SIGTERM and SIGINT end the program the way closing its window does, even while a
     // box or a long step keeps the window's messages waiting.

@@ -2,6 +2,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "actors/player.h"
+#include "actors/render_object.h"
 #include "app/command_line.h"
+#include "platform/win32/message_box.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
 #include "app/embed_font.h"
@@ -189,6 +192,10 @@ struct LoopView {
     // What the windows over actors learn through the link start-up installed.
     bool overlayFindsPlayer = false;
     bool overlaySeesEmblemFlag = false;
+    // What start-up installed: the platform's own message box, and the shared rand() sequence
+    // for the render objects' decorations.
+    bool platformBox = false;
+    bool decorationsFollowRand = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
     // The classes made for the map window and its memo editor.
@@ -343,6 +350,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.firstLoginState = g_firstLoginState;
     g_loop.account = g_cmdLineAccount;
     g_loop.weathers = g_Weather.mapWeathers;
+    const platform::MessageBoxHandler box = platform::SetMessageBoxHandler(nullptr);
+    const auto* shown = box.target<int (*)(HWND, const std::string&, const std::string&, UINT)>();
+    g_loop.platformBox = shown != nullptr && *shown == &platform::ShowPlatformMessageBox;
+    platform::SetMessageBoxHandler(box);
+    std::srand(11);
+    const int next = std::rand();
+    std::srand(11);
+    g_loop.decorationsFollowRand = next != 0 && CRenderObject::Random() == next;
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
     // The map window is not made here: without a character its head sprite is missing.
@@ -935,6 +950,21 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
               2)
         << "the character-making windows the main loop made (the old one opened, the new one to see its class "
            "registered) asked the current mode for their parameters";
+}
+
+// A run begun with no box handler shows the platform's own boxes, and the decorations draw
+// from the shared rand() sequence; a handler installed before start-up (the other cases'
+// recorder) stays, as their boxes show.
+TEST_F(Startup, StartUpInstallsThePlatformsBoxAndTheSharedRandomSequence) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    const platform::MessageBoxHandler recorder = platform::SetMessageBoxHandler(nullptr);
+    CRenderObject::SetRandomSource(nullptr);
+    ASSERT_EQ(CRenderObject::Random(), 0) << "no source before start-up";
+    const int code = Start("1tes1 id:walker pw:secret");
+    platform::SetMessageBoxHandler(recorder);
+    ASSERT_EQ(code, kExitNormal);
+    EXPECT_TRUE(g_loop.platformBox);
+    EXPECT_TRUE(g_loop.decorationsFollowRand);
 }
 
 TEST_F(Startup, TheSavedChatTabsReachTheGameStateThroughTheTabScriptsAndTheHudClassesAreRegistered) {

@@ -86,7 +86,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (handler) {
         return handler(owner, body, title, type);
     }
-    return ShowSdlBox(body, title, type);
+    return ButtonsFor(type).front().id;
 }
 
 namespace platform {
@@ -96,6 +96,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler old = std::move(g_handler);
     g_handler = std::move(handler);
     return old;
+}
+
+int ShowPlatformMessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+    return ShowSdlBox(text, caption, type);
 }
 
 bool HasDisplay() {

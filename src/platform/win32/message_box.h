@@ -43,8 +43,13 @@ using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 
 // Replaces what MessageBoxA does after writing to standard error; returns the old handler.
-// An empty handler restores the default (a real box when a display exists).
+// With no handler no box is shown and the answer is the first button's. Start-up installs
+// ShowPlatformMessageBox.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The platform's own blocking box when a desktop display exists; the first button's answer
+// without one.
+int ShowPlatformMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
 // True when a desktop display is available for real windows and boxes.
 bool HasDisplay();
