@@ -183,6 +183,25 @@ TEST_F(ChatRoomWndTest, ResizingSnapsToSteps) {
     EXPECT_EQ(m_room->GetWidth(), 344) << "another grip mode is ignored";
 }
 
+// The grip's drag in either direction keeps what the room has said and who is in it.
+TEST_F(ChatRoomWndTest, ResizingKeepsTheConversationAndTheMembers) {
+    AddMember("Amy", 0);
+    AddMember("Bob", 1);
+    for (const char* line : {"Amy : hello", "Bob : hi there"}) {
+        m_room->SendMsg(nullptr, UIM_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line), 0, 0, 0);
+    }
+    const std::vector<std::string> said = m_room->GetConversation()->GetRows();
+    ASSERT_EQ(said.size(), 2u);
+    for (const int width : {504, 280, 376}) {
+        m_room->SendMsg(nullptr, UIM_RESIZE_DRAG, 7, width, 216, 0);
+        ASSERT_EQ(m_room->GetWidth(), width);
+        EXPECT_EQ(m_room->GetMemberList()->GetWidth(), width * 56 / 280);
+        EXPECT_EQ(m_room->GetConversation()->GetRows(), said) << width;
+        EXPECT_EQ(m_room->GetConversation()->GetRowExtras(), (std::vector<std::string>{"Amy", "Bob"})) << width;
+        EXPECT_EQ(m_room->GetMemberList()->GetRows(), (std::vector<std::string>{"Amy", "Bob"})) << width;
+    }
+}
+
 TEST_F(ChatRoomWndTest, SpokenLinesAreWrappedAndCarryTheirSpeaker) {
     const std::string line = "Bob : " + std::string(60, 'x');
     m_room->SendMsg(nullptr, UIM_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
