@@ -18,6 +18,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 
 namespace {
 
@@ -56,6 +57,15 @@ int PixelWidth(const std::string& text, std::size_t bytes) {
     return bytes > 0 ? UIWindow::GetTextWidth(text.c_str(), static_cast<int>(bytes), 0, kFontSize) : 0;
 }
 
+// A tagged text as shown: while the chat window exists its converter expands the message
+// and item-link tags as the chat shows them, then the tag manager translates the rest.
+std::string TranslateShown(const std::string& text) {
+    if (g_windowMgr.GetWindow(WID_NEWCHATWND) == nullptr) {
+        return CTagMgr::TranslateTags(text);
+    }
+    return CTagMgr::TranslateTags(UINewChatWnd::ConvertDisplayText(text));
+}
+
 // The text as shown: the other kinds' tag pairs and the colour codes removed.
 std::string DisplayCopy(const std::string& text, int kind) {
     std::string copy = UIWindow::StripColorCodes(text);
@@ -68,7 +78,7 @@ std::string DisplayCopy(const std::string& text, int kind) {
     if (kind != kItemLink) {
         copy = UIWindow::StripItemTags(copy);
     }
-    return CTagMgr::TranslateTags(copy);
+    return TranslateShown(copy);
 }
 
 // The target text cut at every ",".
@@ -184,8 +194,7 @@ void UITextViewer::AddText(const std::string& text, int b, int c, int d) {
     if (!HasTextTag(text)) {
         WrapTextByWidth(text.c_str(), lines, limit, c != 0);
     } else {
-        const std::string shown =
-            CTagMgr::TranslateTags(StripInfoTags(StripItemTags(StripNaviTags(StripUrlTags(text)))));
+        const std::string shown = TranslateShown(StripInfoTags(StripItemTags(StripNaviTags(StripUrlTags(text)))));
         WrapTextByWidth(shown.c_str(), lines, limit, c != 0);
     }
     for (const std::string& line : lines) {

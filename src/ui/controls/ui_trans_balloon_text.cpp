@@ -153,6 +153,11 @@ void UIAchBalloonText::SetText(const char* text, int n) {
     Invalidate();
 }
 
+void UIAchBalloonText::SetFontSize(int size) {
+    m_fontSize = size;
+    Invalidate();
+}
+
 void UIAchBalloonText::SetFontType(int type) {
     static constexpr int kFonts[] = {21, 20, 22, 23, 24, 25, 26, 27, 28};
     if (type >= 1 && type <= 9) {

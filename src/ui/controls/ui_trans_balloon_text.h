@@ -38,7 +38,8 @@ public:
     std::string GetLine(int n) const {
         return n >= 0 && n < static_cast<int>(m_lines.size()) ? m_lines[static_cast<std::size_t>(n)] : std::string();
     }
-    void SetFontSize(int size);
+    // Sizes the balloon to its lines at the new size.
+    virtual void SetFontSize(int size);
     void SetBackdropColor(DWORD colour) { m_backdropColor = colour; }
     DWORD GetBackdropColor() const { return m_backdropColor; }
     // Sizes the balloon to its lines.
@@ -69,6 +70,8 @@ public:
 class UIAchBalloonText : public UITransBalloonText {
 public:
     void SetText(const char* text, int n) override;
+    // The band keeps its size: a new font size only redraws the lines.
+    void SetFontSize(int size) override;
     // Types 1 to 9 choose the embedded fonts 21, 20, 22 to 28; other types change nothing.
     void SetFontType(int type);
     void OnDraw() override;

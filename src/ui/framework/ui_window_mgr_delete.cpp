@@ -152,7 +152,13 @@ bool UIWindowMgr::DeleteWindow(int id) {
         DeleteDedicated(id, false, &result);
         m_chatShown = 0;
         break;
-    case WID_EQUIPWND: DeleteDedicated(id, false, &result); break;
+    case WID_EQUIPWND:
+        DeleteDedicated(id, false, &result);
+        // The titles gained since the player last looked are marked until the window closes.
+        if (result) {
+            g_gameState.m_newTitles.clear();
+        }
+        break;
     case WID_ITEMPURCHASEWND:
     case WID_ITEMSELLWND:
     case WID_CHOOSESELLBUYWND:

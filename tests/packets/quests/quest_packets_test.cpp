@@ -1,16 +1,19 @@
 // Achievements, titles, the quest list and its notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "../guild/guild_packet_fixture.h"
+#include "app/mode.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/ez2str_effect.h"
 #include "gamedata/achievement_mgr.h"
+#include "graphics/dc_bitmap.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 
 namespace {
@@ -81,6 +84,23 @@ std::vector<BYTE> QuestAdd(bool newer, std::int32_t id, std::uint32_t time, std:
     return packet.Build();
 }
 
+// The first and one past the last column of a window's surface holding drawn pixels.
+std::pair<int, int> DrawnColumns(const UIWindow& window) {
+    constexpr DWORD kKey = 0xFFFF00FF;
+    const DWORD* pixels = window.GetSurface()->GetPixels();
+    int left = window.GetWidth();
+    int right = 0;
+    for (int y = 0; y < window.GetHeight(); ++y) {
+        for (int x = 0; x < window.GetWidth(); ++x) {
+            if (pixels[y * window.GetWidth() + x] != kKey) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+    }
+    return {left, right};
+}
+
 std::tm Local(std::time_t seconds) {
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -121,6 +141,18 @@ TEST_F(QuestPackets, ACompletionShowsTheBalloonOnce) {
         ASSERT_NE(mode.m_achBalloon, nullptr);
         EXPECT_EQ(mode.m_achBalloon->GetLine(0), "achieved First Steps");
         EXPECT_EQ(mode.m_achBalloon->m_fontColor, 0x00FFFFFFu);
+        // A band across the screen at (0, 50), the line centred in it at font size 20.
+        const UIAchBalloonText& banner = *mode.m_achBalloon;
+        EXPECT_EQ(banner.GetWidth(), ModeScreenWidth());
+        EXPECT_EQ(banner.GetHeight(), 50);
+        EXPECT_EQ(banner.GetX(), 0);
+        EXPECT_EQ(banner.GetY(), 50);
+        g_windowMgr.RenderWindows();
+        const auto [left, right] = DrawnColumns(banner);
+        const int textWidth = UIWindow::GetTextWidth("achieved First Steps", 0, 0, 20, true);
+        EXPECT_GE(left, (banner.GetWidth() - textWidth) / 2);
+        EXPECT_LE(right, (banner.GetWidth() + textWidth) / 2 + 2) << "the text and its shadow";
+        EXPECT_GT(right - left, textWidth / 2) << "drawn at font size 20";
         EXPECT_EQ(mode.m_achBalloonTime, m_clock.Now());
         EXPECT_NE(particles->FindEffect(noticetest::kOwnId, 1094), nullptr);
         const auto menu = itemtest::TakeWindowMsgs("UIMenuIconWnd");

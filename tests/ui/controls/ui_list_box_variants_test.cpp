@@ -1,4 +1,5 @@
-// List boxes whose rows carry a colour, an id, a mark or a description.
+// List boxes whose rows carry a colour, an id or a description (the title list's marks are
+// drawn through the equipment window's test).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +7,6 @@
 
 #include "controls_fixture.h"
 #include "graphics/dc_bitmap.h"
-#include "state/game_state.h"
 #include "ui/controls/ui_list_box_variants.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_trans_balloon_text.h"
@@ -95,18 +95,6 @@ TEST_F(ListVariantsTest, ClearingARowTableLeavesTheBarUntilTheNextRow) {
     EXPECT_EQ(box->GetVertBar()->GetRange(), 6);
     box->AddItem("again", 0);
     EXPECT_EQ(box->GetVertBar()->GetRange(), 0);
-}
-
-TEST_F(ListVariantsTest, NewlyGainedTitlesAreMarked) {
-    auto* titles = Make<UIListBoxTitle>(9);
-    titles->AddItem("Hero", 11);
-    titles->AddItem("Sage", 12);
-    g_gameState.m_newTitles = {12};
-    titles->SendMsg(nullptr, UIM_SETSELECTION, 0, 0, 0, 0);
-    Draw(*titles);
-    g_gameState.m_newTitles.clear();
-    EXPECT_GT(CountColour(*titles, 15, 14, 0xFAC092), 100) << "the gained title's row";
-    EXPECT_EQ(CountColour(*titles, 0, 14, 0xFAC092), 0) << "the selected row shows the selection";
 }
 
 TEST_F(ListVariantsTest, TheServerListShowsARowsDescription) {

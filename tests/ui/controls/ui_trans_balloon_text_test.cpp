@@ -175,8 +175,8 @@ TEST_F(BalloonTest, TheColourBalloonDrawsItsFirstLineOnlyWithoutAFrame) {
 TEST_F(BalloonTest, TheAchievementBannerCentresItsLinesAndKeepsItsSize) {
     auto& banner = Make<UIAchBalloonText>();
     banner.Resize(640, 50);
-    banner.m_fontSize = 20;
     banner.SetText("Deep Caves Explorer", 11);
+    banner.SetFontSize(20);
     ASSERT_EQ(banner.GetLines().size(), 2u);
     EXPECT_EQ(banner.GetWidth(), 640);
     EXPECT_EQ(banner.GetHeight(), 50);

@@ -5,7 +5,6 @@
 
 #include "graphics/formats/bitmap_res.h"
 #include "locale/ui_path.h"
-#include "platform/win32/char_step.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_bitmaps.h"
@@ -79,15 +78,15 @@ std::string ButtonBarPiecePath(const char* piece, int style) {
 }
 
 void MakeValidFileName(std::string& name) {
-    // Whole characters: the trail byte of a double-byte character may equal a forbidden one.
-    char* position = name.data();
-    char* const end = position + name.size();
-    while (position < end && *position != '\0') {
-        char* next = CharNextExA(0, position, 0);
-        if (next == position + 1 && std::strchr("\"*/:<>?\\|", *position) != nullptr) {
-            *position = '_';
+    // Byte by byte: the file layer takes every backslash and slash byte for a separator, the
+    // second byte of a double-byte character too, so none may stay or the name leaves its folder.
+    for (char& c : name) {
+        if (c == '\0') {
+            break;
         }
-        position = next;
+        if (std::strchr("\"*/:<>?\\|", c) != nullptr) {
+            c = '_';
+        }
     }
 }
 

@@ -303,12 +303,14 @@ void UIChatRoomWnd::ResizeTo(int width, int height) {
             m_input->Resize(width - 30, 16);
             m_input->Move(3, height - 18);
         }
+        // Both boxes keep their rows as they are: a re-wrap rebuilds rows only from stored
+        // messages, and these boxes are filled line by line without any.
         if (m_conversation != nullptr) {
-            m_conversation->ResizeBox(width - d - 3, height - 38, true);
+            m_conversation->ResizeBox(width - d - 3, height - 38, false);
             m_conversation->Move(1, 17);
         }
         if (m_memberList != nullptr) {
-            m_memberList->ResizeBox(d, height - 38, true);
+            m_memberList->ResizeBox(d, height - 38, false);
             m_memberList->Move(width - d - 1, 17);
         }
         if (m_closeButton != nullptr) {

@@ -93,15 +93,11 @@ void UIMenuWnd::TrackHover(int x, int y) {
     }
 }
 
-void UIMenuWnd::OnMouseMove(int x, int y) {
-    UIFrameWnd::OnMouseMove(x, y);
-    TrackHover(x, y);
-}
+// The menu never moves under the pointer: a press held on it and slid to another entry
+// only moves the hover bar, and the release chooses the entry under it.
+void UIMenuWnd::OnMouseMove(int x, int y) { TrackHover(x, y); }
 
-void UIMenuWnd::OnMouseHover(int x, int y) {
-    UIFrameWnd::OnMouseHover(x, y);
-    TrackHover(x, y);
-}
+void UIMenuWnd::OnMouseHover(int x, int y) { TrackHover(x, y); }
 
 void UIMenuWnd::OnLBtnUp(int x, int y) {
     // A press on the menu may have taken the capture for a drag: give it back first.

@@ -12,7 +12,6 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_social_ids.h"
-#include "platform/win32/char_step.h"
 #include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
@@ -63,21 +62,6 @@ void ChatLine(const char* text, COLORREF colour) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The file layer reads '\\' and '/' as separators even as the trail byte of a double-byte
-// character: such a character becomes '_' so that the log stays in the folder itself.
-std::string KeepInFolder(const std::string& name) {
-    std::string kept;
-    const char* position = name.c_str();
-    while (*position != '\0') {
-        const char* next = CharNextExA(0, position, 0);
-        const std::string character(position, next);
-        const bool separator = character.find_first_of("\\/") != std::string::npos;
-        kept += separator ? std::string("_") : character;
-        position = next;
-    }
-    return kept;
-}
 
 int Stepped(int value, int low, int high, int step) { return low + (std::clamp(value, low, high) - low) / step * step; }
 
@@ -306,7 +290,6 @@ std::string UIWhisperWnd::SaveLog() {
     }
     std::string base = m_fields.partnerName;
     MakeValidFileName(base);
-    base = KeepInFolder(base);
     std::string path = folder + "\\" + base + ".txt";
     for (int k = 1; FileExists(path); ++k) {
         if (k > kMaxLogNumber) {

@@ -120,6 +120,8 @@ void UIHotKeyWnd::OnCreate(int width, int height) {
         AddArrow(*this, kPreviousPageCommand, width - 80, 25, "basic_interface\\arw_left.bmp", kLeftArrowTipMsg);
     m_rightArrow =
         AddArrow(*this, kNextPageCommand, width - 20, 25, "basic_interface\\arw_right.bmp", kRightArrowTipMsg);
+    // The first tab was selected before the arrows existed.
+    ShowFirstPage();
 }
 
 // ---- entries and rows ----
@@ -155,7 +157,7 @@ int UIHotKeyWnd::HitTestRow(int x, int y) const {
 }
 
 bool UIHotKeyWnd::IsOnPage(int index) const {
-    if (!m_paged) {
+    if (!IsPaged()) {
         return index < kRowsPerPage;
     }
     return index >= (m_page - 1) * kRowsPerPage && index < m_page * kRowsPerPage;
@@ -182,7 +184,7 @@ void UIHotKeyWnd::OnDraw() {
         }
         DrawRow(shown++, entry.binding);
     }
-    if (m_paged) {
+    if (IsPaged()) {
         DrawPageNumber();
     }
     DrawGridFrame();
@@ -462,17 +464,19 @@ void UIHotKeyWnd::ChangeTab(int tab) {
     }
     m_selectedRow = -1;
     m_currentTab = tab;
-    m_paged = false;
-    const int count = g_gameState.GetOriginalHotKeyListSize(tab);
-    if (count > kRowsPerPage) {
-        m_paged = true;
-        m_page = 1;
-        m_pageCount = count / kRowsPerPage + (count % kRowsPerPage != 0 ? 1 : 0);
-        if (m_rightArrow != nullptr) {
-            m_rightArrow->SetEnabled(true);
-        }
-    }
+    ShowFirstPage();
     Invalidate();
+}
+
+// Every tab opens on its first page: a row clicked is the entry drawn there, whatever page
+// the tab before was left on.
+void UIHotKeyWnd::ShowFirstPage() {
+    const int count = g_gameState.GetOriginalHotKeyListSize(m_currentTab);
+    m_page = 1;
+    m_pageCount = count > kRowsPerPage ? (count + kRowsPerPage - 1) / kRowsPerPage : 0;
+    if (IsPaged() && m_rightArrow != nullptr) {
+        m_rightArrow->SetEnabled(true);
+    }
 }
 
 void UIHotKeyWnd::OnCommand(int command, std::intptr_t b) {

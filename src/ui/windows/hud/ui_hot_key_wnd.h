@@ -80,7 +80,8 @@ public:
     int GetCurrentTab() const { return m_currentTab; }
     int GetPage() const { return m_page; }
     int GetPageCount() const { return m_pageCount; }
-    bool IsPaged() const { return m_paged; }
+    // The current tab holds more hot keys than one page shows.
+    bool IsPaged() const { return m_pageCount != 0; }
     UITransBalloonText* GetBalloon() const { return m_balloon; }
     UIBitmapButton* GetLeftArrow() const { return m_leftArrow; }
     UIBitmapButton* GetRightArrow() const { return m_rightArrow; }
@@ -90,6 +91,7 @@ public:
 private:
     void OnCommand(int command, std::intptr_t b);
     void ChangeTab(int tab);
+    void ShowFirstPage();
     void SetChatModeOption(bool on);
     void ShowBalloon(int message, COLORREF colour);
     void PlaceBalloonAboveSelection();
@@ -108,8 +110,8 @@ private:
     int m_currentTab = 0;
     UICheckBox* m_chatModeBox = nullptr;
     int m_page = 1;
+    // Pages of the current tab; 0 while the tab fits one page.
     int m_pageCount = 0;
     UIBitmapButton* m_leftArrow = nullptr;
     UIBitmapButton* m_rightArrow = nullptr;
-    bool m_paged = false;
 };

@@ -282,11 +282,12 @@ std::string UINavigationV4Wnd::MakeMemberText(int kind, const SNaviSearchResult&
     switch (kind) {
     case 0:
     case 1: return result.Map()->GetDisplayName();
+    // The members of a group share its map: each row names its own character.
     case 2: {
         const auto [x, y] = result.Object()->GetPosition();
-        return FormatMsgText("%s [%d,%d]", {MapNameOf(result.Object()->GetMap()), x, y});
+        return FormatMsgText("%s [%d,%d]", {result.Object()->GetName(), x, y});
     }
-    case 3: return WithCount(MapNameOf(result.Object()->GetMap()), RecordCount(result));
+    case 3: return WithCount(result.Object()->GetName(), RecordCount(result));
     default: return std::string();
     }
 }

@@ -220,13 +220,16 @@ void UISeekPartyListWnd::DrawRows() {
         for (int k = 0; k < kRowsPerPage && it != entries.end(); ++k, ++it, ++index) {
             const int y = kFirstRowY + kRowHeight * k;
             const SPartyBookingInfo& row = it->second;
-            const bool selected = row.isMoreRow == 0 && index == m_selected;
-            FillRect(20, y - 1, 510, 40, selected ? kSelectedColour : kBoxColour);
+            FillRect(20, y - 1, 510, 40, kBoxColour);
             const bool last = std::next(it) == entries.end();
             FillRect(21, y, 508, last ? 38 : 39, kRowFill);
             if (row.isMoreRow != 0) {
                 DrawBitmap(22, y + 1, LoadUIBitmap("basic_interface\\more_info.bmp"), true);
                 continue;
+            }
+            // The selected entry's whole box, under its texts.
+            if (index == m_selected) {
+                FillRect(20, y - 1, 510, 40, kSelectedColour);
             }
             TextOut(22, y + 2, row.time.c_str(), 0, 0, 12, 0);
             TextOut(76, y + 2, LeaderText(row.leader).c_str(), 0, 0, 12, 0);

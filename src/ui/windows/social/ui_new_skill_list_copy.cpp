@@ -158,15 +158,19 @@ bool UINewSkillListWnd::RaiseSkill(int skillId) {
         if (m_curTab < 0 || m_curTab >= kJobLists) {
             return false;
         }
-        for (SSkillRecord& record : m_copies[m_curTab]) {
-            if (record.skillId == skillId && record.level < record.maxLevel) {
-                SetCopyLevel(skillId, record.level + 1);
-                NotePending(skillId, record.level);
-                --m_pointsLeft;
-                return true;
-            }
+        const auto& shown = m_copies[m_curTab];
+        const bool onTab = std::any_of(shown.begin(), shown.end(),
+                                       [skillId](const SSkillRecord& record) { return record.skillId == skillId; });
+        // The first copy is the one Apply measures against the game state.
+        const SSkillRecord* record = FindCopy(skillId);
+        if (!onTab || record == nullptr || record->level >= record->maxLevel) {
+            return false;
         }
-        return false;
+        const int level = record->level + 1;
+        SetCopyLevel(skillId, level);
+        NotePending(skillId, level);
+        --m_pointsLeft;
+        return true;
     }
     const SSkillRecord* clicked = FindCopy(skillId);
     if (clicked == nullptr) {
@@ -241,36 +245,22 @@ void UINewSkillListWnd::BuildPrerequisites() {
 }
 
 void UINewSkillListWnd::ApplyPending() {
-    if (IsSimple()) {
-        // Every job list, not only the shown one: raises made on other tabs go too.
-        for (int i = 0; i < kJobLists; ++i) {
-            auto current = g_gameState.m_skillLists[i].begin();
-            for (const SSkillRecord& copy : m_copies[i]) {
-                if (current == g_gameState.m_skillLists[i].end()) {
-                    break;
-                }
-                if (current->valid != 0 && current->skillId == copy.skillId) {
-                    for (int n = current->level; n < copy.level; ++n) {
-                        SendModeRequest(MM_SKILL_UP, copy.skillId);
-                    }
-                }
-                ++current;
-            }
+    // One entry per raised skill, whatever tab it was raised on and however many lists hold
+    // it: a raise writes every copy of its skill, and each level is asked for once.
+    for (const SSkillRequirement& entry : m_pendingList) {
+        const SSkillRecord* copy = FindCopy(entry.skillId);
+        const SSkillRecord* state = FindStateRecord(entry.skillId);
+        if (copy == nullptr || state == nullptr) {
+            continue;
         }
-    } else {
-        for (const SSkillRequirement& entry : m_pendingList) {
-            const SSkillRecord* copy = FindCopy(entry.skillId);
-            const SSkillRecord* state = FindStateRecord(entry.skillId);
-            if (copy == nullptr || state == nullptr) {
-                continue;
-            }
-            // The game state's record itself keeps its level until the server answers.
-            SSkillRecord current = *state;
+        // The game state's record itself keeps its level until the server answers.
+        SSkillRecord current = *state;
+        if (!IsSimple()) {
             g_gameState.TakeLevelBeforeChange(*copy, current);
-            if (current.valid != 0 && current.skillId == copy->skillId) {
-                for (int n = current.level; n < copy->level; ++n) {
-                    SendModeRequest(MM_SKILL_UP, copy->skillId);
-                }
+        }
+        if (current.valid != 0 && current.skillId == copy->skillId) {
+            for (int n = current.level; n < copy->level; ++n) {
+                SendModeRequest(MM_SKILL_UP, copy->skillId);
             }
         }
     }

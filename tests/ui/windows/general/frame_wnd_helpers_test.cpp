@@ -259,16 +259,17 @@ TEST_F(FrameHelpersTest, StringWidthsMeasureTheFirstBytesAtTheInterfaceFont) {
     EXPECT_EQ(UIWindow::GetStringWidth("", 4), 0);
 }
 
-TEST(MakeValidFileName, ReplacesTheNineForbiddenCharactersByWholeCharacters) {
+TEST(MakeValidFileName, ReplacesTheNineForbiddenCharactersByteByByte) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"ab:cd?ef", "ab_cd_ef"},
         {"\"*/:<>?\\|", "_________"},
         {"Tom's log.txt", "Tom's log.txt"},
-        // A trail byte equal to a forbidden character belongs to its double-byte character.
-        {"\xB0\\\xB1", "\xB0\\\xB1"},
-        {"\xC7\xD1:\xB1\x7C|", "\xC7\xD1_\xB1\x7C_"},
+        // A trail byte equal to a separator would still split the path: it goes too.
+        {"\xB0\\\xB1", "\xB0_\xB1"},
+        {"\x81\\..\\..\\x", "\x81_.._.._x"},
+        {"\xC7\xD1:\xB1\x7C|", "\xC7\xD1_\xB1__"},
         {"end\xB0", "end\xB0"},
     };
     platform::SetServiceCodePage(949);

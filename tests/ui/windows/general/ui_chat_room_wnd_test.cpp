@@ -3,13 +3,19 @@
 // replay snapshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
+#include "modes/game/game_mode_fixture.h"
+#include "net/tes_connection.h"
 #include "support/fake_mode.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_chat_his_box.h"
@@ -177,6 +183,25 @@ TEST_F(ChatRoomWndTest, ResizingSnapsToSteps) {
     EXPECT_EQ(m_room->GetWidth(), 344) << "another grip mode is ignored";
 }
 
+// The grip's drag in either direction keeps what the room has said and who is in it.
+TEST_F(ChatRoomWndTest, ResizingKeepsTheConversationAndTheMembers) {
+    AddMember("Amy", 0);
+    AddMember("Bob", 1);
+    for (const char* line : {"Amy : hello", "Bob : hi there"}) {
+        m_room->SendMsg(nullptr, UIM_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line), 0, 0, 0);
+    }
+    const std::vector<std::string> said = m_room->GetConversation()->GetRows();
+    ASSERT_EQ(said.size(), 2u);
+    for (const int width : {504, 280, 376}) {
+        m_room->SendMsg(nullptr, UIM_RESIZE_DRAG, 7, width, 216, 0);
+        ASSERT_EQ(m_room->GetWidth(), width);
+        EXPECT_EQ(m_room->GetMemberList()->GetWidth(), width * 56 / 280);
+        EXPECT_EQ(m_room->GetConversation()->GetRows(), said) << width;
+        EXPECT_EQ(m_room->GetConversation()->GetRowExtras(), (std::vector<std::string>{"Amy", "Bob"})) << width;
+        EXPECT_EQ(m_room->GetMemberList()->GetRows(), (std::vector<std::string>{"Amy", "Bob"})) << width;
+    }
+}
+
 TEST_F(ChatRoomWndTest, SpokenLinesAreWrappedAndCarryTheirSpeaker) {
     const std::string line = "Bob : " + std::string(60, 'x');
     m_room->SendMsg(nullptr, UIM_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
@@ -250,6 +275,61 @@ TEST_F(ChatRoomWndTest, TheLogIsSavedUnderTheTitleAndNumberedWhenTaken) {
     std::stringstream content;
     content << file.rdbuf();
     EXPECT_EQ(content.str(), "Bob : hi\r\n");
+}
+
+// The room's title comes from the server: a separator in it, even as the second byte of a
+// double-byte character, cannot carry the saved log out of the chat folder.
+TEST_F(ChatRoomWndTest, TheSavedLogOfARoomStaysInTheChatFolderWhateverItsTitle) {
+    LoadMessages({{179, "%s came"}});
+    SetScreen(1024, 768); // the room's place, x 500, lies on the screen
+    std::filesystem::remove_all("Chat");
+    const std::string title = "\x81\\..\\..\\evil";
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        for (const std::vector<BYTE>& packet :
+             {testsupport::PacketBuilder(0xDF, true).U32(2000020).U32(77).I16(20).I16(1).U8(1).Text(title).Build(),
+              testsupport::PacketBuilder(0xDC).I16(2).Fixed("Me", 24).Build(),
+              testsupport::PacketBuilder(0xDC).I16(3).Fixed("Ann", 24).Build()}) {
+            std::vector<BYTE> bytes = packet;
+            GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+            mode.DispatchPackets();
+        }
+        auto* room = dynamic_cast<UIChatRoomWnd*>(g_windowMgr.GetWindow(WID_CHATROOMWND));
+        ASSERT_NE(room, nullptr);
+        ASSERT_EQ(room->GetRoom().title, title);
+        // A right click on the member list below its names opens the menu; its save entry chosen.
+        int x = 5;
+        int y = 2 * room->GetMemberList()->m_rowHeight + 4;
+        room->GetMemberList()->GetGlobalCoor(x, y);
+        g_mouse.Reset();
+        for (UINT message : {0u, static_cast<UINT>(WM_RBUTTONDOWN), static_cast<UINT>(WM_RBUTTONUP)}) {
+            g_mouse.SetRawPosition(x, y);
+            if (message != 0) {
+                g_mouse.OnMessage(nullptr, message, 0, 0);
+            }
+            g_mouse.Update();
+            g_windowMgr.ProcessInput();
+        }
+        g_mouse.Reset();
+        ASSERT_EQ(room->GetMemberList()->GetSelected(), -1);
+        const auto& items = room->GetMenuItems();
+        const auto save =
+            std::find_if(items.begin(), items.end(), [](const SMenuItem& item) { return item.command == 11; });
+        ASSERT_NE(save, items.end());
+        room->SendMsg(nullptr, UIMenuWnd::UIM_MENU_CHOICE, save - items.begin(), 0, 0, 0);
+    });
+
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("Chat")) {
+        saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 1u) << "one file, no folder";
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved[0]));
+    EXPECT_EQ(saved[0].parent_path(), std::filesystem::path("Chat"));
+    EXPECT_TRUE(saved[0].filename().string().ends_with("_.._.._evil.txt")) << saved[0];
+    std::stringstream content;
+    content << std::ifstream(saved[0]).rdbuf();
+    EXPECT_NE(content.str().find("Ann came\r\n"), std::string::npos) << content.str();
+    std::filesystem::remove_all("Chat");
 }
 
 TEST_F(ChatRoomWndTest, TheSnapshotRestoresRoomAndMembers) {

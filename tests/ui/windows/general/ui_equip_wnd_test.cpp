@@ -7,14 +7,20 @@
 #include <functional>
 
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
+#include "gamedata/achievement_mgr.h"
+#include "graphics/dc_bitmap.h"
 #include "modes/game/drag_record.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_list_box_variants.h"
+#include "ui/controls/ui_tab_control.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
@@ -349,6 +355,104 @@ TEST_F(EquipWndTest, TheTitleTabListsTheOwnedTitlesAndAChoiceSendsItsId) {
     EXPECT_EQ(window->GetTitleList()->GetRowId(2), 8);
     window->SendMsg(window->GetTitleList(), UIM_COMMAND, UIEquipWnd::CMD_TITLE, 8, 0, 0);
     EXPECT_EQ(Received(), "2e0a08000000");
+}
+
+// The mouse at a screen point, with a button message, through the manager's input pass.
+void EquipMouse(int x, int y, UINT message = 0) {
+    g_mouse.SetRawPosition(x, y);
+    if (message != 0) {
+        g_mouse.OnMessage(nullptr, message, 0, 0);
+    }
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+}
+
+void EquipClick(int x, int y) {
+    g_mouse.Reset();
+    EquipMouse(x, y, WM_LBUTTONDOWN);
+    EquipMouse(x, y, WM_LBUTTONUP);
+    EquipMouse(x, y);
+}
+
+// Pixels of one 0xRRGGBB colour in a row band of a window's surface.
+int TitleRowColour(const UIWindow& window, int top, int height, DWORD rgb) {
+    const DWORD* pixels = window.GetSurface()->GetPixels();
+    int count = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < window.GetWidth(); ++x) {
+            count += (pixels[y * window.GetWidth() + x] & 0xFFFFFF) == rgb ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The hot key opens the window, a click on the third tab shows the titles, and the
+// manager draws them.
+UIEquipWnd* OpenEquipTitles() {
+    g_windowMgr.ProcessHotKey(4);
+    auto* window = dynamic_cast<UIEquipWnd*>(g_windowMgr.GetWindow(WID_EQUIPWND));
+    if (window == nullptr) {
+        return nullptr;
+    }
+    UITabControl* tabs = window->GetTabControl();
+    int x = 0;
+    while (x < tabs->GetWidth() && tabs->TabAt(x, 2) != 2) {
+        ++x;
+    }
+    int screenX = x + 1;
+    int screenY = 5;
+    tabs->GetGlobalCoor(screenX, screenY);
+    EquipClick(screenX, screenY);
+    g_windowMgr.RenderWindows();
+    return window;
+}
+
+// A title the server grants is marked in the title list until the window closes; the
+// selection shows over the mark.
+TEST_F(EquipWndTest, AGainedTitleIsMarkedUntilTheEquipmentWindowCloses) {
+    constexpr DWORD kMarked = 0xFAC092; // GDI 0x92C0FA
+    LoadMessages({{2686, "No title"}});
+    CAchievementMgr::DestroyInstance();
+    CAchievementMgr::CreateInstance();
+    CAchievementMgr::GetInstance()->InsertAchieveInfo(5, "First Steps", "", "", 10);
+    CAchievementMgr::GetInstance()->InsertAchieveRewardTitle(5, 77);
+    UseScript("function GetBehaviorOfHotKey(key, modifier) return 101 end");
+    g_mouse.Reset();
+    InGameMode([&](CGameMode& mode) {
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+        std::vector<BYTE> reward = testsupport::PacketBuilder(0xA26).U8(0).U32(5).Build();
+        GetConnection().Unreceive(static_cast<int>(reward.size()), reward.data());
+        mode.DispatchPackets();
+        ASSERT_EQ(g_gameState.m_newTitles, std::vector<std::int32_t>{77});
+
+        UIEquipWnd* window = OpenEquipTitles();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetTab(), 2);
+        UIListBoxTitle* titles = window->GetTitleList();
+        ASSERT_EQ(titles->GetRowCount(), 2);
+        EXPECT_EQ(titles->GetRowId(1), 77);
+        EXPECT_GT(TitleRowColour(*titles, 15, 14, kMarked), 100) << "the gained title's row";
+        EXPECT_EQ(TitleRowColour(*titles, 0, 14, kMarked), 0) << "the other row";
+        // Selected, the row shows the selection instead.
+        int rowX = 10;
+        int rowY = 15 + 5;
+        titles->GetGlobalCoor(rowX, rowY);
+        EquipClick(rowX, rowY);
+        ASSERT_EQ(titles->GetSelected(), 1);
+        g_windowMgr.RenderWindows();
+        EXPECT_EQ(TitleRowColour(*titles, 15, 14, kMarked), 0) << "the selection colour";
+
+        // Closed by the hot key and opened again: nothing is new any more.
+        g_windowMgr.ProcessHotKey(4);
+        g_windowMgr.ProcessInput();
+        ASSERT_EQ(g_windowMgr.GetWindow(WID_EQUIPWND), nullptr);
+        window = OpenEquipTitles();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetTitleList()->GetRowCount(), 2);
+        EXPECT_EQ(TitleRowColour(*window->GetTitleList(), 15, 14, kMarked), 0);
+    });
+    g_mouse.Reset();
+    CAchievementMgr::DestroyInstance();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mouse.h"
 #include "graphics/dc_bitmap.h"
 #include "image_writer.h"
 #include "locale/ui_path.h"
@@ -23,9 +24,20 @@ using windowtest::WindowMgrTest;
 
 constexpr int kModeType = 1;
 
+// The mouse at a screen point, with a button message, through the manager's input pass.
+void MenuMouse(int x, int y, UINT message = 0) {
+    g_mouse.SetRawPosition(x, y);
+    if (message != 0) {
+        g_mouse.OnMessage(nullptr, message, 0, 0);
+    }
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+}
+
 class MenuWndTest : public WindowMgrTest {
 protected:
     void TearDown() override {
+        g_mouse.Reset();
         testsupport::ClearFakeModes();
         WindowMgrTest::TearDown();
     }
@@ -103,6 +115,34 @@ TEST_F(MenuWndTest, AClickOnAnEntryTellsTheModeItsNumberAndClosesAndOtherClicksL
         }
         EXPECT_EQ(picks, c.entry >= 0 ? 1 : 0) << c.x << "," << c.y;
     }
+}
+
+// A press on "A" held while the pointer slides to "B": the menu stays where it is, the
+// hover bar follows, and the release chooses "B".
+TEST_F(MenuWndTest, APressSlidToAnotherEntryChoosesItAndLeavesTheMenuInPlace) {
+    const auto messages = testsupport::RunInFakeMode(kModeType, [&](testsupport::FakeMode&) {
+        g_mouse.Reset();
+        UIMenuWnd* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->Move(100, 100);
+        MenuMouse(105, 102);
+        MenuMouse(105, 102, WM_LBUTTONDOWN);
+        EXPECT_EQ(menu->GetHoverSlot(), 0);
+        MenuMouse(105, 130);
+        EXPECT_EQ(menu->GetX(), 100) << "the pointer does not drag the menu";
+        EXPECT_EQ(menu->GetY(), 100);
+        EXPECT_EQ(menu->GetHoverSlot(), 4) << "the hover bar follows the held pointer";
+        MenuMouse(105, 130, WM_LBUTTONUP);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_MENUWND), nullptr) << "a choice closes it";
+        EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    });
+    std::vector<int> picks;
+    for (const auto& m : messages) {
+        if (m.message == gamemsg::MM_MENU_PICK) {
+            picks.push_back(static_cast<int>(m.a));
+        }
+    }
+    EXPECT_EQ(picks, std::vector<int>{1}) << "entry B";
 }
 
 TEST_F(MenuWndTest, TheChoiceGoesToTheOwnerWindowAndAGoneOwnerOnlyClosesTheMenu) {

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "locale/ui_path.h"
+#include "modes/game/game_mode_fixture.h"
+#include "net/tes_connection.h"
 #include "npc_windows_fixture.h"
+#include "support/packet_builder.h"
 #include "support/ui_harness.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_list_box.h"
+#include "ui/controls/ui_text_button.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_rect_info.h"
@@ -69,6 +73,35 @@ TEST_F(SayDialogTest, TextsAccumulateUntilNextAndTheFirstTextAfterItReplacesThem
     EXPECT_EQ(sent[0].message, MM_NPC_NEXT);
     EXPECT_EQ(sent[0].a, kNpc);
     EXPECT_EQ(sent[0].b, CMD_PAGE_NEXT);
+}
+
+// An NPC's text from the server, with a message reference and a web link: while the chat
+// window exists the dialog shows it as the chat would, and the link stands over its words.
+TEST_F(SayDialogTest, AServerTextIsShownAsTheChatShowsItWithItsLinkInPlace) {
+    LoadMessages({{120, "the old well"}, {2730, "finish the mail first"}});
+    const std::string text = "Go to <MSG>120</MSG> and <URL>ask<INFO>http://x</INFO></URL>";
+    for (const bool chat : {false, true}) {
+        gamemodetest::RunInGameMode([&](CGameMode& mode) {
+            g_windowMgr.DeleteWindow(WID_SAYDIALOGWND);
+            g_windowMgr.ProcessInput();
+            if (chat) {
+                ASSERT_NE(g_windowMgr.MakeWindow(WID_NEWCHATWND), nullptr);
+            } else {
+                g_windowMgr.DeleteWindow(WID_NEWCHATWND);
+            }
+            std::vector<BYTE> say = testsupport::PacketBuilder(0xB4, true).U32(kNpc).Text(text).Build();
+            GetConnection().Unreceive(static_cast<int>(say.size()), say.data());
+            mode.DispatchPackets();
+            auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
+            ASSERT_NE(dialog, nullptr);
+            const std::string shown = chat ? "Go to the old well and ask" : "Go to <MSG>120</MSG> and ask";
+            EXPECT_EQ(dialog->GetViewer()->GetRows(), std::vector<std::string>{shown})
+                << (chat ? "with" : "without") << " the chat window";
+            ASSERT_EQ(dialog->GetViewer()->GetLinkButtons().size(), 1u);
+            const int before = UIWindow::GetTextWidth(shown.substr(0, shown.size() - 3).c_str(), 0, 0, 12);
+            EXPECT_EQ(dialog->GetViewer()->GetLinkButtons()[0]->GetX(), before + 2) << "over \"ask\"";
+        });
+    }
 }
 
 TEST_F(SayDialogTest, ANullTextSetsOnlyTheNpcId) {

@@ -279,17 +279,16 @@ TEST_F(WhisperWndTest, SavingTwiceNumbersTheSecondFile) {
         const char* name;
         std::string first, second;
     };
-    // "한:글" with a colon between two double-byte characters; "\xB0\x7C" has a trail
-    // byte equal to '|' and stays whole.
+    // "한:글" with a colon between two double-byte characters; a trail byte equal to '|' or
+    // to a path separator is replaced like any other (a separator would name a folder).
     const Case cases[] = {{"a:b", "a_b.txt", "a_b001.txt"},
                           {"\xC7\xD1:\xB1\xDB", "\xC7\xD1_\xB1\xDB.txt",
                            "\xC7\xD1_\xB1\xDB"
                            "001.txt"},
-                          {"\xB0\x7C", "\xB0\x7C.txt",
-                           "\xB0\x7C"
+                          {"\xB0\x7C", "\xB0_.txt",
+                           "\xB0_"
                            "001.txt"},
-                          // A character whose trail byte is a path separator would name a folder.
-                          {"\xB0\\x", "_x.txt", "_x001.txt"}};
+                          {"\xB0\\x", "\xB0_x.txt", "\xB0_x001.txt"}};
     for (const Case& c : cases) {
         UIWhisperWnd* window = Open(c.name);
         window->SendMsg(nullptr, UIWhisperWnd::UIM_WHISPERLINE, Arg("Rin : hi"), 0x7800, 2, 0);

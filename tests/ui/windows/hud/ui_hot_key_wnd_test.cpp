@@ -186,6 +186,44 @@ TEST_F(HotKeyWindow, PagesTurnWithTheArrowsAndTheSameTabOnlyDisablesThem) {
     });
 }
 
+// A tab left on its second page: the next tab opens on its first, so a clicked row is the
+// hot key drawn there, its own key is its own and a new key binds it.
+TEST_F(HotKeyWindow, AnotherTabOpensOnItsFirstPageAndItsRowsBindThemselves) {
+    WithWindow([&](UIHotKeyWnd& window) {
+        window.SendMsg(nullptr, UIM_TAB_CHANGED, 1, 0, 0, 0);
+        window.SendMsg(nullptr, UIM_COMMAND, UIHotKeyWnd::kNextPageCommand, 0, 0, 0);
+        ASSERT_EQ(window.GetPage(), 2);
+        window.SendMsg(nullptr, UIM_TAB_CHANGED, 0, 0, 0, 0);
+        EXPECT_EQ(window.GetPage(), 1);
+        EXPECT_FALSE(window.IsPaged());
+
+        ClickRow(window, 1);
+        g_windowMgr.OnKeyDown('B', 0, 1);
+        EXPECT_TRUE(window.GetPending()[0].empty()) << "'B' is the row's own key";
+        EXPECT_TRUE(BoxTexts().empty()) << "and nobody is asked to give it up";
+        g_windowMgr.OnKeyDown(kF5, 0, 1);
+        ASSERT_EQ(window.GetPending()[0].size(), 1u);
+        ASSERT_EQ(window.GetPending()[0].count(1), 1u);
+        EXPECT_EQ(window.GetPending()[0].at(1).key, kF5);
+        EXPECT_EQ(window.GetPending()[0].at(1).text2, "first 1");
+    });
+}
+
+// The first tab, selected before the page arrows exist, pages as any other.
+TEST_F(HotKeyWindow, AFirstTabOfMoreThanOnePageOpensPaged) {
+    UseScript(HotKeyScript(40));
+    WithWindow([&](UIHotKeyWnd& window) {
+        EXPECT_TRUE(window.IsPaged());
+        EXPECT_EQ(window.GetPageCount(), 2);
+        EXPECT_FALSE(window.GetRightArrow()->IsDisabled());
+        window.SendMsg(nullptr, UIM_COMMAND, UIHotKeyWnd::kNextPageCommand, 0, 0, 0);
+        ClickRow(window, 0);
+        g_windowMgr.OnKeyDown(kF5, 0, 1);
+        ASSERT_EQ(window.GetPending()[0].count(36), 1u) << "page 2 starts at entry 36";
+        EXPECT_EQ(window.GetPending()[0].at(36).key, kF5);
+    });
+}
+
 TEST_F(HotKeyWindow, RowsAreHitInBothColumnsAndNowhereElse) {
     WithWindow([&](UIHotKeyWnd& window) {
         const int w = window.GetWidth();

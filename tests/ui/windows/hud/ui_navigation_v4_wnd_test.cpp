@@ -210,9 +210,9 @@ TEST_F(NaviWindowTest, ASearchFromTheFieldListsGroupsAndAChosenGroupItsMembers) 
     const int row = static_cast<int>(beta - groups.begin());
     navi->GetGroupList()->SendMsg(nullptr, UIM_SETSELECTION, row, 0, 0, 0);
     Command(navi, UINavigationV4Wnd::kGroupListId, row);
+    // The map's row by its title, the monster's by its own name with its count class.
     const std::vector<std::string>& members = navi->GetMemberList()->GetRows();
-    EXPECT_EQ(members.size(), 2u);
-    EXPECT_NE(std::find(members.begin(), members.end(), "Beta Field"), members.end());
+    EXPECT_EQ(members, (std::vector<std::string>{"Beta Field", "Bat (M2453)"}));
     EXPECT_EQ(g_naviMgr.GetSelected().EntryMap(), g_naviMgr.FindMap("beta"));
     // Directions to it from the map: the route page (the mode's start made the windows again).
     OnMap("alpha", 27, 20, [&](CGameMode&) {
@@ -691,7 +691,7 @@ TEST_F(NaviWindowTest, AChatCommandOpensTheWindowThatSearchesRoutesSharesAndIsDr
         Search(navi, "smith");
         ASSERT_EQ(navi->GetGroupList()->GetRows(), std::vector<std::string>{"[1]Smith"});
         navi->GetGroupList()->OnLBtnDown(5, 3);
-        EXPECT_EQ(navi->GetMemberList()->GetRows(), std::vector<std::string>{"gamma [25,25]"});
+        EXPECT_EQ(navi->GetMemberList()->GetRows(), std::vector<std::string>{"Smith [25,25]"});
         Command(navi, UINavigationV4Wnd::kCmdDirections);
         EXPECT_EQ(g_naviMgr.windowPage, 1);
         EXPECT_FALSE(g_naviMgr.route.empty());

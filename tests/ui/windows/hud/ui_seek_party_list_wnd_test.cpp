@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/mouse.h"
 #include "party_booking_fixture.h"
+#include "support/dispatch_harness.h"
 #include "support/golden_image.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_check_box.h"
@@ -207,6 +210,53 @@ TEST_F(SeekPartyListTest, OnlyTheListsLastRowHasTheShorterFill) {
     EXPECT_EQ(PixelAt(*list, 300, 163), 0x00FFFFFFu) << "a row above the last: 39 high";
     EXPECT_EQ(PixelAt(*list, 300, 242), 0x00FFFFFFu);
     EXPECT_EQ(PixelAt(*list, 300, 243), 0x00CECECEu) << "the last row: 38 high";
+}
+
+// A search page from the server, an entry clicked through the manager: the selected entry's
+// whole box is filled in its colour, under its texts.
+TEST_F(SeekPartyListTest, TheClickedEntryIsFilledInTheSelectionColour) {
+    List* list = Open();
+    ASSERT_NE(list, nullptr);
+    testsupport::PacketBuilder page(0x805, true);
+    page.U8(0);
+    for (std::uint32_t id : {1u, 2u, 3u}) {
+        page.U32(id).Fixed("Lead" + std::to_string(id), 24).U32(0).I16(20).U8(0).U8(1);
+        for (int i = 0; i < 6; ++i) {
+            page.I16(i == 0 ? 1 : -1);
+        }
+    }
+    {
+        testsupport::DispatchHarness harness;
+        harness.Arrive(page.Build());
+        harness.Dispatch();
+    }
+    ASSERT_EQ(g_gameState.m_partyBooking.m_entries.size(), 3u);
+    const int x = list->GetX() + 300;
+    const int y = list->GetY() + List::kListTop + List::kRowHeight + 20;
+    g_mouse.Reset();
+    for (UINT message : {0u, static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_LBUTTONUP)}) {
+        g_mouse.SetRawPosition(x, y);
+        if (message != 0) {
+            g_mouse.OnMessage(nullptr, message, 0, 0);
+        }
+        g_mouse.Update();
+        g_windowMgr.ProcessInput();
+    }
+    g_mouse.Reset();
+    ASSERT_EQ(list->GetSelected(), 1);
+    g_windowMgr.RenderWindows();
+    // Row k's box spans y 124 + 40k to 163 + 40k (RGB pixels of the GDI words).
+    const DWORD selected = PixelAt(*list, 300, 124 + 40 + 30);
+    EXPECT_EQ(selected, PixelAt(*list, 20, 124 + 40)) << "the fill is the box's own colour";
+    EXPECT_EQ(selected & 0xFFFFFF, 0x739CEFu) << "the GDI word 0xEF9C73";
+    EXPECT_EQ(PixelAt(*list, 300, 124 + 30) & 0xFFFFFF, 0xFFFFFFu) << "another entry stays white";
+    int text = 0;
+    for (int row = 124 + 40; row < 124 + 80; ++row) {
+        for (int column = 76; column < 200; ++column) {
+            text += (PixelAt(*list, column, row) & 0xFFFFFF) == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(text, 0) << "the leader's name stays on the fill";
 }
 
 TEST_F(SeekPartyListTest, ALongLeaderNameEndsInDotsAndFoldingKeepsTheTitle) {

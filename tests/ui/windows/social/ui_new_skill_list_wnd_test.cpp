@@ -186,6 +186,42 @@ TEST_F(SkillTreeTest, ApplySendsOneSkillUpPerLevelAfterYesInBothLayouts) {
     }
 }
 
+// A skill two job lists hold: a raise writes both copies, and Apply asks once per level
+// raised, in either layout and from either tab.
+TEST_F(SkillTreeTest, ASkillHeldInTwoListsIsAskedForOncePerRaise) {
+    const std::vector<TreeSkill> twice = {{0, 10, "SK_10", 0, 5, 1}, {1, 10, "SK_10", 0, 5, 1}};
+    struct Case {
+        bool simple;
+        int tab; // the tab raised on
+        int raises;
+    };
+    for (const Case& c : {Case{true, 0, 1}, Case{true, 0, 2}, Case{false, 0, 1}}) {
+        const std::vector<int> ups = SkillUps([&](CGameMode&) {
+            g_gameState.m_isSimpleSkillWnd = c.simple ? 1 : 0;
+            BuildTree(twice, {});
+            SetLevel(10, 0);
+            SetPoints(5);
+            UINewSkillListWnd* window = Open();
+            ASSERT_NE(window, nullptr);
+            window->SendMsg(nullptr, UIM_TAB_CHANGED, c.tab, 0, 0, 0);
+            for (int i = 0; i < c.raises; ++i) {
+                if (c.simple) {
+                    window->SendMsg(nullptr, UIM_COMMAND, 228, 0, 0, 0);
+                } else {
+                    ClickCell(*window, 0);
+                }
+            }
+            ASSERT_TRUE(window->IsPending());
+            EXPECT_EQ(window->GetPointsLeft(), 5 - c.raises);
+            window->SendMsg(nullptr, UIM_COMMAND, UINewSkillListWnd::CMD_APPLY, 0, 0, 0);
+            ASSERT_NE(TopBox(), nullptr);
+            TopBox()->SendMsg(nullptr, UIM_COMMAND, CMD_YES, 0, 0, 0);
+        });
+        EXPECT_EQ(ups, std::vector<int>(static_cast<std::size_t>(c.raises), 10))
+            << (c.simple ? "list" : "tree") << " tab " << c.tab << " raises " << c.raises;
+    }
+}
+
 TEST_F(SkillTreeTest, NoInTheBoxSendsNothingAndKeepsTheRaises) {
     const std::vector<int> ups = SkillUps([&](CGameMode&) {
         BuildTree(kTwoSkills, {{11, 10, 3}});
