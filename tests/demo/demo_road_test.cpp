@@ -73,6 +73,7 @@
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/world_view_data.h"
@@ -108,6 +109,23 @@ UIWindow* ChildWithId(UIWindow* window, int id) {
         }
     }
     return nullptr;
+}
+
+// The last chat line that holds the text, or empty.
+std::string ChatLineWith(const std::string& text) {
+    const auto* chat = dynamic_cast<const UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    std::string found;
+    if (chat == nullptr) {
+        return found;
+    }
+    for (const UIChatHisBox* box : chat->GetBoxes()) {
+        for (const std::string& line : box->GetMessages()) {
+            if (line.find(text) != std::string::npos) {
+                found = line;
+            }
+        }
+    }
+    return found;
 }
 
 // One scripted input: done when it returns true (it may wait for its window).
@@ -159,6 +177,7 @@ public:
             }
             mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
         } else if (m_mapFrames == kMapFrames + 2 * kSettleFrames) {
+            m_shotLine = ChatLineWith(" is Saved.");
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
             m_inGame = true;
             g_modeMgr.Quit();
@@ -184,6 +203,8 @@ public:
     int SelectY() const { return m_selectY; }
     // The chat window's screen rectangle when the map was shot (empty without one).
     const RECT& ChatRect() const { return m_chat; }
+    // The chat's line that named the map's screenshot.
+    const std::string& ShotLine() const { return m_shotLine; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
@@ -406,6 +427,7 @@ private:
     int m_wait = 0;
     int m_mapFrames = 0;
     RECT m_chat{};
+    std::string m_shotLine;
     int m_selectX = 0;
     int m_selectY = 0;
     bool m_inGame = false;
@@ -605,6 +627,8 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
     // there, on the grass.
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots.size(), 2u) << "one screenshot of the selection window, one of the map";
+    EXPECT_EQ(driver.ShotLine(), "ScreenShot/" + fs::path(shots[1]).filename().string() + " is Saved.")
+        << "the chat names the file as the player finds it in the game folder";
     if (const char* keep = std::getenv("TESSARAN_DEMO_SCREENSHOT")) {
         // Kept for a look: the temp folder goes with the test.
         std::error_code ignored;
@@ -1411,6 +1435,7 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     int screenWidth = 0;
     int screenHeight = 0;
     SNpcContact contact{};
+    std::string replayLine;
     driver.PlayOnTheMap({
         [&](CGameMode&) {
             screenWidth = g_display.width;
@@ -1473,6 +1498,10 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
         Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
         ClickChild(WID_REPLAYRECCONTROLWND, 410),
         Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
+        [&](CGameMode&) {
+            replayLine = ChatLineWith("has been saved.");
+            return true;
+        },
         // The merchant's choice of buying or selling: SELL opens the sell list.
         [&](CGameMode& mode) {
             CGameActor* seller = Nearest(mode, [](int job) { return job == demo::kSellerKind.job; });
@@ -1511,7 +1540,9 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     for (const auto& entry : fs::directory_iterator("Replay")) {
         replays.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(replays.size(), 1u) << "the recording wrote one replay file";
+    ASSERT_EQ(replays.size(), 1u) << "the recording wrote one replay file";
+    EXPECT_EQ(replayLine, "Replay/" + replays.front() + " has been saved.")
+        << "the chat names the file as the player finds it in the game folder";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }
@@ -1866,6 +1897,69 @@ TEST_F(DemoRoad, TheItemAimingSwitchAndTheQuickSlotItemComeBackAfterARestart) {
     EXPECT_EQ(back, placed) << "the quick slot holds the item it was left with";
     EXPECT_EQ(g_gameState.m_isItemSnap, 1);
     EXPECT_EQ(aimBox, 1) << "the graphics window shows item aiming on";
+    for (const std::string& box : second.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+}
+
+// The HOT KEYS window of the menu: the first short-cut slot's row picked and F11 pressed, OK
+// saves the binding into the game folder's savedata/UserKeys.lua and names that file in the
+// chat as the player finds it. At the next start F11 uses the slot (its Red Draught).
+TEST_F(DemoRoad, AHotKeyReboundAndSavedWithOkHoldsAfterARestart) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    // The middle of the first row of the first tab: under the 17-pixel title, the margin and
+    // the tab strip.
+    constexpr POINT kFirstRow{40, 17 + UIHotKeyWnd::kMargin + UIHotKeyWnd::kTabStripHeight + 10};
+    constexpr int kF11 = 122;
+    const auto hotKeys = [] { return dynamic_cast<UIHotKeyWnd*>(g_windowMgr.GetWindow(WID_HOTKEYWND)); };
+    std::string savedLine;
+    {
+        Driver first;
+        first.PlayOnTheMap({
+            PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+            Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+            ClickChild(WID_ESCOPTIONWND, 359),
+            Until(log, "hot keys", [&] { return hotKeys() != nullptr; }),
+            ClickInWindow(WID_HOTKEYWND, kFirstRow),
+            Until(log, "first row picked", [&] { return hotKeys()->GetSelectedRow() == 0; }),
+            PlainKey(SDL_SCANCODE_F11, SDLK_F11),
+            Until(log, "F11 pending", [&] { return hotKeys()->GetEntry(0, 0).binding.key == kF11; }),
+            ClickChild(WID_HOTKEYWND, CMD_OK),
+            Until(log, "saved",
+                  [&] {
+                      savedLine = ChatLineWith("UserKeys");
+                      return hotKeys() == nullptr && !savedLine.empty();
+                  }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, first, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(first.InGame()) << "the play stopped after " << first.ActionsDone() << " steps";
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"menu", "hot keys", "first row picked", "F11 pending", "saved"}));
+    EXPECT_EQ(savedLine, "The hot keys are saved in savedata/UserKeys.lua.")
+        << "the file as the player finds it in the game folder";
+    EXPECT_NE(ReadTextFile(dir.File("savedata/UserKeys.lua")).find("SetUserHotKey(1, 0, 122, 0)"), std::string::npos);
+    ASSERT_EQ(m_server->Stop(), 0);
+
+    log.clear();
+    int draughtsBefore = 0;
+    Driver second;
+    second.PlayOnTheMap({
+        [&](CGameMode&) {
+            draughtsBefore = g_gameState.FindInventoryItemById(501, false).count;
+            return draughtsBefore > 0;
+        },
+        PlainKey(SDL_SCANCODE_F11, SDLK_F11),
+        Until(log, "F11 used the first slot",
+              [&] { return g_gameState.FindInventoryItemById(501, false).count == draughtsBefore - 1; }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, second, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"F11 used the first slot"});
     for (const std::string& box : second.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }
