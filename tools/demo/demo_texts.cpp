@@ -157,6 +157,8 @@ const std::map<int, std::string>& Texts() {
         {3227, "Job experience %d"},
         {1615, " gained."},
         {1616, " lost."},
+        // The hint under an aimed skill's name.
+        {234, "Click the skill's target."},
         // The battle lines of the chat.
         {1604, "someone"},
         {1605, "%s hit you for %d damage."},
