@@ -104,8 +104,9 @@ void CMode::TakeScreenShot() {
             g_renderer->SaveScreenJpg(path, logo);
         }
     }
-    // The folder is the host's own; the joins show as this platform writes paths.
-    const std::string line = g_programFolder + "/ScreenShot/" + platform::ShownPath(name) + " is Saved.";
+    // The file as the player finds it in the game folder; the joins show as this platform
+    // writes paths.
+    const std::string line = "ScreenShot/" + platform::ShownPath(name) + " is Saved.";
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kSavedLineColour, 0, 0);
     m_screenShotPrefix.clear();
 }

@@ -52,8 +52,8 @@ TEST_F(ScreenShot, NumbersAdvanceAndSkipExistingFiles) {
     EXPECT_EQ(shelltest::Captures().savedPaths[1], m_dir->Path() + "\\ScreenShot\\screen001.jpg");
     EXPECT_TRUE(shelltest::Captures().savedAsJpeg[0]);
     ASSERT_EQ(g_windowMgr.m_chatLines.size(), 2u);
-    EXPECT_EQ(g_windowMgr.m_chatLines[0].text, g_programFolder + "/ScreenShot/screen000.jpg is Saved.")
-        << "the chat shows the path as this platform writes it";
+    EXPECT_EQ(g_windowMgr.m_chatLines[0].text, "ScreenShot/screen000.jpg is Saved.")
+        << "the chat names the file in the game folder, as this platform writes paths";
     EXPECT_EQ(g_windowMgr.m_chatLines[0].colour, 0x00FF00u);
 }
 

@@ -37,7 +37,8 @@ bool MayBeMissing(const std::string& path) {
     }
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* extension : {".wav", ".mp3", ".bik"}) {
+    // The demo carries every sound its world plays; only music and movies may be absent.
+    for (const char* extension : {".mp3", ".bik"}) {
         if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, extension) == 0) {
             return true;
         }

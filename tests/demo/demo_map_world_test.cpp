@@ -366,13 +366,42 @@ TEST_F(DemoMapWorldTest, AKillTellsTheExperienceGainedInNotices) {
     EXPECT_EQ(notices[1].U32(6), static_cast<std::uint32_t>(row->exp / 2));
 }
 
+// The killing blow is told first and the monster falls once it has landed: its vanish, its
+// drop and the experience come no sooner than the blow's attack motion after the blow, so the
+// client tells the blow while it still knows the monster's name.
+TEST_F(DemoMapWorldTest, ASlainMonsterFallsAndGivesItsExperienceOnlyOnceTheBlowHasLanded) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    Request(Bytes(PacketBuilder(0x437).U32(monster).U8(7)));
+    int lastBlowAt = -1;
+    int blowMotion = 0;
+    int fellAt = -1;
+    int expAt = -1;
+    for (int now = 0; now < 60000 && fellAt < 0; now += 50) {
+        for (const Packet& p : Wait(50)) {
+            if (p.id == 0x8A && p.U32(2) == m_world->Player().accountId && p.U32(6) == monster) {
+                lastBlowAt = now;
+                blowMotion = static_cast<int>(p.U32(14));
+            } else if (p.id == 0x80 && p.U32(2) == monster && p.U8(6) == 1) {
+                fellAt = now;
+            } else if (p.id == 0xACC && fellAt >= 0 && expAt < 0) {
+                expAt = now;
+            }
+        }
+    }
+    ASSERT_GE(fellAt, 0) << "the monster fell";
+    EXPECT_GT(blowMotion, 0);
+    EXPECT_GE(fellAt - lastBlowAt, blowMotion) << "it falls after the blow has landed";
+    EXPECT_EQ(expAt, fellAt) << "the experience comes with its fall";
+}
+
 TEST_F(DemoMapWorldTest, MonstersEnterWithTheServersWalkingPace) {
     int monsters = 0;
     for (const Packet& p : m_loaded) {
         if ((p.id == 0x9FF || p.id == 0x9FD) && p.U8(4) == 5) {
             ++monsters;
-            // 150 ms a cell, as the server walks them.
-            EXPECT_EQ(p.U16(13), 150u) << "monster " << p.U32(5);
+            // 400 ms a cell, as the server walks them: a pace a click can follow.
+            EXPECT_EQ(p.U16(13), 400u) << "monster " << p.U32(5);
         }
     }
     EXPECT_GT(monsters, 0);

@@ -3,8 +3,8 @@
 // events only: the account-server choice, the account name and password, the server, the
 // character. It must stand the demo character on the demo map; a screenshot taken by the
 // client's own screenshot operation shows the ground and the figure where they stand.
-// Every file the run asked for and found nowhere fails the test by name (sound may be
-// absent).
+// Every file the run asked for and found nowhere fails the test by name (music and movies
+// may be absent; every sound and effect the world plays is in the demo folder).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +63,7 @@
 #include "ui/controls/ui_name_balloon_text.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_viewer.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -73,6 +74,7 @@
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/world_view_data.h"
@@ -108,6 +110,40 @@ UIWindow* ChildWithId(UIWindow* window, int id) {
         }
     }
     return nullptr;
+}
+
+// The last chat line that holds the text, or empty.
+std::string ChatLineWith(const std::string& text) {
+    const auto* chat = dynamic_cast<const UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    std::string found;
+    if (chat == nullptr) {
+        return found;
+    }
+    for (const UIChatHisBox* box : chat->GetBoxes()) {
+        for (const std::string& line : box->GetMessages()) {
+            if (line.find(text) != std::string::npos) {
+                found = line;
+            }
+        }
+    }
+    return found;
+}
+
+// The lines of the chat's history box that holds the text, in the order they came (empty
+// when no box holds it).
+std::vector<std::string> ChatBoxWith(const std::string& text) {
+    const auto* chat = dynamic_cast<const UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    if (chat == nullptr) {
+        return {};
+    }
+    for (const UIChatHisBox* box : chat->GetBoxes()) {
+        const std::vector<std::string>& lines = box->GetMessages();
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const std::string& line) { return line.find(text) != std::string::npos; })) {
+            return lines;
+        }
+    }
+    return {};
 }
 
 // One scripted input: done when it returns true (it may wait for its window).
@@ -159,6 +195,7 @@ public:
             }
             mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
         } else if (m_mapFrames == kMapFrames + 2 * kSettleFrames) {
+            m_shotLine = ChatLineWith(" is Saved.");
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
             m_inGame = true;
             g_modeMgr.Quit();
@@ -184,6 +221,8 @@ public:
     int SelectY() const { return m_selectY; }
     // The chat window's screen rectangle when the map was shot (empty without one).
     const RECT& ChatRect() const { return m_chat; }
+    // The chat's line that named the map's screenshot.
+    const std::string& ShotLine() const { return m_shotLine; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
@@ -406,6 +445,7 @@ private:
     int m_wait = 0;
     int m_mapFrames = 0;
     RECT m_chat{};
+    std::string m_shotLine;
     int m_selectX = 0;
     int m_selectY = 0;
     bool m_inGame = false;
@@ -605,6 +645,8 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
     // there, on the grass.
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots.size(), 2u) << "one screenshot of the selection window, one of the map";
+    EXPECT_EQ(driver.ShotLine(), "ScreenShot/" + fs::path(shots[1]).filename().string() + " is Saved.")
+        << "the chat names the file as the player finds it in the game folder";
     if (const char* keep = std::getenv("TESSARAN_DEMO_SCREENSHOT")) {
         // Kept for a look: the temp folder goes with the test.
         std::error_code ignored;
@@ -1054,6 +1096,8 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
     std::size_t checkedHits = 0;
     std::vector<int> hitDistances;
     std::uint32_t monsterId = 0;
+    std::string monsterName;
+    std::vector<std::string> fightLines;
     driver.PlayOnTheMap({
         // The pointer rests on the elder until his name plate shows.
         [&](CGameMode& mode) {
@@ -1087,6 +1131,11 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
             }
             expAfter = g_gameState.m_exp;
             if (expAfter > expBefore || monster == nullptr) {
+                const int job = monster != nullptr ? monster->GetDisplayJob() : 0;
+                monsterName = job == demo::kSlimelingKind.job  ? demo::kSlimelingKind.name
+                              : job == demo::kBurrowerKind.job ? demo::kBurrowerKind.name
+                                                               : "";
+                fightLines = ChatBoxWith("Base experience");
                 return true;
             }
             if (++frames % 40 == 1) {
@@ -1097,6 +1146,22 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
     });
     int code = -1;
     ASSERT_NO_FATAL_FAILURE(RunClientBeside(dir, driver, world, &code));
+    // The chat tells the killing blow by the monster's name before the experience it gave.
+    const auto experience = std::find_if(fightLines.begin(), fightLines.end(), [](const std::string& line) {
+        return line.find("Base experience") != std::string::npos;
+    });
+    ASSERT_NE(experience, fightLines.end()) << "the kill's experience is told";
+    const auto blowAfter = std::find_if(experience, fightLines.end(), [](const std::string& line) {
+        return line.find("You hit ") != std::string::npos;
+    });
+    EXPECT_EQ(blowAfter, fightLines.end()) << "the killing blow is told before the experience it gave";
+    for (const std::string& line : fightLines) {
+        EXPECT_EQ(line.find("someone"), std::string::npos) << line;
+        if (line.find("You hit ") != std::string::npos) {
+            EXPECT_EQ(line.rfind("You hit " + monsterName + " for ", 0), 0u) << line;
+        }
+    }
+    EXPECT_FALSE(monsterName.empty());
 
     EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
     EXPECT_EQ(elderName, demo::kTalkerKind.name);
@@ -1176,6 +1241,8 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
     demo::DemoCell dropCell{};
     int piecesBefore = 0;
     int piecesAfter = 0;
+    std::string dropName;
+    std::string leftName = "(not looked)";
     const auto ctrl = [](bool down) {
         testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, down, down ? KMOD_LCTRL : KMOD_NONE);
     };
@@ -1273,12 +1340,29 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
             }
             return dropId != 0;
         },
-        // One click on the drop where it lies, once it has landed.
+        // The pointer rests on the drop, once it has landed, until its name shows.
+        [&](CGameMode&) {
+            frames = 0;
+            return true;
+        },
         [&](CGameMode& mode) {
             const CItem* item = mode.GetWorld()->FindItem(dropId);
             int x = 0;
             int y = 0;
             if (item == nullptr || item->m_falling != 0 || !FigureOf(dropId, &x, &y)) {
+                return false;
+            }
+            if (frames++ == 0) {
+                testsupport::PushMotion(g_hMainWnd, x, y);
+            }
+            dropName = HoverText(mode);
+            return !dropName.empty() || frames > 400;
+        },
+        // One click on the drop where it lies.
+        [&](CGameMode& mode) {
+            int x = 0;
+            int y = 0;
+            if (!FigureOf(dropId, &x, &y)) {
                 return false;
             }
             piecesBefore = InventoryPieces();
@@ -1291,6 +1375,15 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
             demo::DemoCell cell{};
             return (piecesAfter > piecesBefore && !world.GroundItemCell(static_cast<std::uint32_t>(dropId), &cell)) ||
                    ++frames > 1500;
+        },
+        // Taken, it leaves no name behind where it lay (a few frames on, the pointer still there).
+        [&](CGameMode&) {
+            frames = 0;
+            return true;
+        },
+        [&](CGameMode& mode) {
+            leftName = HoverText(mode);
+            return ++frames > 30;
         },
     });
     int code = -1;
@@ -1310,6 +1403,8 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
     EXPECT_TRUE(numberOverPlayer) << "its hits show a number over the player";
     ASSERT_NE(dropId, 0) << "the monster died and dropped its item";
     EXPECT_EQ(piecesAfter, piecesBefore + 1) << "one click took the drop";
+    EXPECT_NE(dropName.find(": 1"), std::string::npos) << "the pointer on the drop shows its name: " << dropName;
+    EXPECT_EQ(leftName.find(": 1"), std::string::npos) << "the drop's name went with it: " << leftName;
     EXPECT_EQ(world.Requests(0x362).size(), 1u) << "one pick-up request";
     const demo::DemoCell standing = world.PlayerCell();
     EXPECT_LE(std::max(std::abs(standing.x - dropCell.x), std::abs(standing.y - dropCell.y)), 1)
@@ -1411,6 +1506,7 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     int screenWidth = 0;
     int screenHeight = 0;
     SNpcContact contact{};
+    std::string replayLine;
     driver.PlayOnTheMap({
         [&](CGameMode&) {
             screenWidth = g_display.width;
@@ -1473,6 +1569,10 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
         Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
         ClickChild(WID_REPLAYRECCONTROLWND, 410),
         Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
+        [&](CGameMode&) {
+            replayLine = ChatLineWith("has been saved.");
+            return true;
+        },
         // The merchant's choice of buying or selling: SELL opens the sell list.
         [&](CGameMode& mode) {
             CGameActor* seller = Nearest(mode, [](int job) { return job == demo::kSellerKind.job; });
@@ -1511,12 +1611,113 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     for (const auto& entry : fs::directory_iterator("Replay")) {
         replays.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(replays.size(), 1u) << "the recording wrote one replay file";
+    ASSERT_EQ(replays.size(), 1u) << "the recording wrote one replay file";
+    EXPECT_EQ(replayLine, "Replay/" + replays.front() + " has been saved.")
+        << "the chat names the file as the player finds it in the game folder";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }
     for (const std::string& path : UnexpectedMisses()) {
         ADD_FAILURE() << "the menus asked for a file the demo folder lacks: " << path;
+    }
+}
+
+// F3 aims Heal (its name in one line over the map) and a click on Tove heals her: she shouts
+// it over her head. Then she fights, Ctrl held on each click, until her base level rises.
+// Every sound and effect of the fight, the heal and the level-up is in the demo folder.
+TEST_F(DemoRoad, HealOnF3AndALevelUpShowTheirEffectsFromTheDemoFolder) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    std::vector<std::string> log;
+    std::vector<std::string> aimed;
+    std::string shout;
+    int spBefore = 0;
+    int levelBefore = 0;
+    int target = 0;
+    int frames = 0;
+    const auto ctrlClick = [](int x, int y) {
+        testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
+        testsupport::PushMotion(g_hMainWnd, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
+        testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    };
+    driver.PlayOnTheMap({
+        [&](CGameMode&) {
+            spBefore = g_gameState.GetSp();
+            levelBefore = g_gameState.m_baseLevel;
+            return levelBefore > 0;
+        },
+        PlainKey(SDL_SCANCODE_F3, SDLK_F3),
+        Until(log, "Heal aimed",
+              [&] {
+                  const auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetCurMode());
+                  if (mode == nullptr || mode->m_aimNameBalloon == nullptr) {
+                      return false;
+                  }
+                  aimed = mode->m_aimNameBalloon->GetLines();
+                  return true;
+              }),
+        [&](CGameMode& mode) {
+            int x = 0;
+            int y = 0;
+            if (mode.GetPlayer() == nullptr || !FigureOf(mode.GetPlayer()->m_id, &x, &y)) {
+                return false;
+            }
+            testsupport::PushMotion(g_hMainWnd, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
+            return true;
+        },
+        Until(log, "healed",
+              [&] {
+                  const auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetCurMode());
+                  const CPlayer* player = mode != nullptr ? mode->GetPlayer() : nullptr;
+                  if (player != nullptr && player->GetBalloon() != nullptr) {
+                      shout = player->GetBalloon()->GetLine(0);
+                  }
+                  return g_gameState.GetSp() < spBefore && !shout.empty();
+              }),
+        // The nearest monster drawn on the open map, Ctrl-clicked, again once it has fallen,
+        // until her level rises.
+        [&](CGameMode& mode) {
+            if (g_gameState.m_baseLevel > levelBefore) {
+                log.push_back("level up");
+                return true;
+            }
+            if (++frames > 40000) {
+                log.push_back("no level up");
+                return true;
+            }
+            const CGameActor* current = mode.GetWorld()->FindActor(target);
+            if (current != nullptr && current->m_state != ACTOR_DEAD && frames % 120 != 0) {
+                return false;
+            }
+            for (CGameActor* monster : mode.GetWorld()->actors) {
+                int x = 0;
+                int y = 0;
+                if (IsMonster(monster->GetDisplayJob()) && MonsterPoint(mode, *monster, &x, &y)) {
+                    target = monster->m_id;
+                    ctrlClick(x, y);
+                    return false;
+                }
+            }
+            return false;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Heal aimed", "healed", "level up"}));
+    EXPECT_EQ(aimed, std::vector<std::string>{"Heal"}) << "the aimed skill's name reads in one line";
+    EXPECT_EQ(shout, "Heal !!") << "sp " << spBefore << " -> " << g_gameState.GetSp();
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the heal, the fight or the level-up asked for a file the demo folder lacks: " << path;
+    }
+    for (const std::string& box : driver.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
     }
 }
 
@@ -1866,6 +2067,69 @@ TEST_F(DemoRoad, TheItemAimingSwitchAndTheQuickSlotItemComeBackAfterARestart) {
     EXPECT_EQ(back, placed) << "the quick slot holds the item it was left with";
     EXPECT_EQ(g_gameState.m_isItemSnap, 1);
     EXPECT_EQ(aimBox, 1) << "the graphics window shows item aiming on";
+    for (const std::string& box : second.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+}
+
+// The HOT KEYS window of the menu: the first short-cut slot's row picked and F11 pressed, OK
+// saves the binding into the game folder's savedata/UserKeys.lua and names that file in the
+// chat as the player finds it. At the next start F11 uses the slot (its Red Draught).
+TEST_F(DemoRoad, AHotKeyReboundAndSavedWithOkHoldsAfterARestart) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    // The middle of the first row of the first tab: under the 17-pixel title, the margin and
+    // the tab strip.
+    constexpr POINT kFirstRow{40, 17 + UIHotKeyWnd::kMargin + UIHotKeyWnd::kTabStripHeight + 10};
+    constexpr int kF11 = 122;
+    const auto hotKeys = [] { return dynamic_cast<UIHotKeyWnd*>(g_windowMgr.GetWindow(WID_HOTKEYWND)); };
+    std::string savedLine;
+    {
+        Driver first;
+        first.PlayOnTheMap({
+            PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+            Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+            ClickChild(WID_ESCOPTIONWND, 359),
+            Until(log, "hot keys", [&] { return hotKeys() != nullptr; }),
+            ClickInWindow(WID_HOTKEYWND, kFirstRow),
+            Until(log, "first row picked", [&] { return hotKeys()->GetSelectedRow() == 0; }),
+            PlainKey(SDL_SCANCODE_F11, SDLK_F11),
+            Until(log, "F11 pending", [&] { return hotKeys()->GetEntry(0, 0).binding.key == kF11; }),
+            ClickChild(WID_HOTKEYWND, CMD_OK),
+            Until(log, "saved",
+                  [&] {
+                      savedLine = ChatLineWith("UserKeys");
+                      return hotKeys() == nullptr && !savedLine.empty();
+                  }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, first, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(first.InGame()) << "the play stopped after " << first.ActionsDone() << " steps";
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"menu", "hot keys", "first row picked", "F11 pending", "saved"}));
+    EXPECT_EQ(savedLine, "The hot keys are saved in savedata/UserKeys.lua.")
+        << "the file as the player finds it in the game folder";
+    EXPECT_NE(ReadTextFile(dir.File("savedata/UserKeys.lua")).find("SetUserHotKey(1, 0, 122, 0)"), std::string::npos);
+    ASSERT_EQ(m_server->Stop(), 0);
+
+    log.clear();
+    int draughtsBefore = 0;
+    Driver second;
+    second.PlayOnTheMap({
+        [&](CGameMode&) {
+            draughtsBefore = g_gameState.FindInventoryItemById(501, false).count;
+            return draughtsBefore > 0;
+        },
+        PlainKey(SDL_SCANCODE_F11, SDLK_F11),
+        Until(log, "F11 used the first slot",
+              [&] { return g_gameState.FindInventoryItemById(501, false).count == draughtsBefore - 1; }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, second, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"F11 used the first slot"});
     for (const std::string& box : second.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }

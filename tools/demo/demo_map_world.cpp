@@ -14,12 +14,16 @@ namespace demo {
 
 namespace {
 
-// A straight step and a diagonal one, in milliseconds.
+// A straight step of the players, in milliseconds (a diagonal one takes 7/5 of it); the
+// monsters amble at a pace a click can follow.
 constexpr std::uint32_t kCellMs = 150;
-constexpr std::uint32_t kDiagonalMs = 210;
+constexpr std::uint32_t kMonsterCellMs = 400;
 // The longest walk the server plans.
 constexpr int kPathLimit = 40;
 constexpr std::uint32_t kPlayerAttackMs = 700;
+// The player's swing until the blow lands: a monster slain by it falls (and its experience
+// comes) only then, after the client has shown the blow.
+constexpr std::uint32_t kPlayerAttackMotionMs = 300;
 constexpr std::uint32_t kMonsterAttackMs = 1600;
 // The weight the player can carry, in tenths.
 constexpr int kMaxWeight = 8000;
@@ -75,7 +79,11 @@ private:
     const std::string& m_bytes;
 };
 
-std::uint32_t StepMs(DemoCell from, DemoCell to) { return from.x != to.x && from.y != to.y ? kDiagonalMs : kCellMs; }
+std::uint32_t StepMs(DemoCell from, DemoCell to, std::uint32_t cellMs) {
+    return from.x != to.x && from.y != to.y ? cellMs * 7 / 5 : cellMs;
+}
+
+std::uint32_t PaceOf(DemoActorRole role) { return role == DemoActorRole::Monster ? kMonsterCellMs : kCellMs; }
 
 } // namespace
 
@@ -164,11 +172,11 @@ int DemoMapWorld::Random(int low, int high) {
 }
 
 DemoCell DemoMapWorld::CellOnPath(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start,
-                                  std::uint32_t now) {
+                                  std::uint32_t now, std::uint32_t cellMs) {
     DemoCell at = from;
     std::uint32_t time = start;
     for (const DemoCell& next : path) {
-        time += StepMs(at, next);
+        time += StepMs(at, next, cellMs);
         if (static_cast<std::int32_t>(now - time) < 0) {
             break;
         }
@@ -177,23 +185,26 @@ DemoCell DemoMapWorld::CellOnPath(DemoCell from, const std::vector<DemoCell>& pa
     return at;
 }
 
-bool DemoMapWorld::PathDone(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start, std::uint32_t now) {
-    return path.empty() || CellOnPath(from, path, start, now) == path.back();
+bool DemoMapWorld::PathDone(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start, std::uint32_t now,
+                            std::uint32_t cellMs) {
+    return path.empty() || CellOnPath(from, path, start, now, cellMs) == path.back();
 }
 
-DemoCell DemoMapWorld::PlayerCell() const { return CellOnPath(m_playerCell, m_playerPath, m_playerWalkStart, m_now); }
+DemoCell DemoMapWorld::PlayerCell() const {
+    return CellOnPath(m_playerCell, m_playerPath, m_playerWalkStart, m_now, kCellMs);
+}
 
 DemoCell DemoMapWorld::ActorCell(const Actor& actor) const {
-    return CellOnPath(actor.cell, actor.path, actor.walkStart, m_now);
+    return CellOnPath(actor.cell, actor.path, actor.walkStart, m_now, PaceOf(actor.row.role));
 }
 
 void DemoMapWorld::SettleWalks() {
-    if (!m_playerPath.empty() && PathDone(m_playerCell, m_playerPath, m_playerWalkStart, m_now)) {
+    if (!m_playerPath.empty() && PathDone(m_playerCell, m_playerPath, m_playerWalkStart, m_now, kCellMs)) {
         m_playerCell = m_playerPath.back();
         m_playerPath.clear();
     }
     for (Actor& actor : m_actors) {
-        if (!actor.path.empty() && PathDone(actor.cell, actor.path, actor.walkStart, m_now)) {
+        if (!actor.path.empty() && PathDone(actor.cell, actor.path, actor.walkStart, m_now, PaceOf(actor.row.role))) {
             actor.cell = actor.path.back();
             actor.path.clear();
         }
@@ -241,7 +252,7 @@ DemoEntry DemoMapWorld::EntryOf(const Actor& actor) const {
         const DemoMonsterRow* monster = FindDemoMonster(actor.row.job);
         entry.maxHp = monster != nullptr ? monster->hp : actor.hp;
         // The client walks it at the pace the server does.
-        entry.speed = static_cast<int>(kCellMs);
+        entry.speed = static_cast<int>(kMonsterCellMs);
         break;
     }
     case DemoActorRole::Player:
@@ -1058,7 +1069,8 @@ std::string DemoMapWorld::HitMonster(Actor& monster, int damage, std::uint16_t s
     // client too, so that it is drawn where it is hit.
     std::string out = StopWalking(monster);
     out += skillId != 0 ? SkillDamage(skillId, m_player.accountId, monster.row.id, m_now, damage, skillLevel)
-                        : ActorAction(m_player.accountId, monster.row.id, m_now, 300, 250, damage, kActionAttack);
+                        : ActorAction(m_player.accountId, monster.row.id, m_now, kPlayerAttackMotionMs, 250, damage,
+                                      kActionAttack);
     if (!monster.fighting) {
         monster.fighting = true;
         monster.nextAttack = m_now + kMonsterAttackMs / 2;
@@ -1067,13 +1079,21 @@ std::string DemoMapWorld::HitMonster(Actor& monster, int damage, std::uint16_t s
     if (monster.hp > 0) {
         return out;
     }
+    // It falls once the blow has landed on the client, which tells the blow by the name the
+    // monster still has.
     monster.alive = false;
     monster.fighting = false;
-    monster.respawnAt = m_now + kRespawnMs;
+    monster.fallsAt = m_now + kPlayerAttackMotionMs;
+    monster.respawnAt = monster.fallsAt + kRespawnMs;
     if (m_attackTarget == monster.row.id) {
         m_attackTarget = 0;
     }
-    out += ActorVanish(monster.row.id, 1);
+    return out;
+}
+
+std::string DemoMapWorld::MonsterFalls(Actor& monster) {
+    monster.fallsAt = 0;
+    std::string out = ActorVanish(monster.row.id, 1);
     m_seen.erase(monster.row.id);
     const DemoMonsterRow* row = FindDemoMonster(monster.row.job);
     if (row == nullptr) {
@@ -1115,6 +1135,9 @@ std::string DemoMapWorld::ActorTurn(Actor& actor) {
     }
     std::string out;
     if (!actor.alive) {
+        if (actor.fallsAt != 0) {
+            return static_cast<std::int32_t>(m_now - actor.fallsAt) >= 0 ? MonsterFalls(actor) : out;
+        }
         if (static_cast<std::int32_t>(m_now - actor.respawnAt) >= 0) {
             const DemoMonsterRow* row = FindDemoMonster(actor.row.job);
             actor.alive = true;
@@ -1185,7 +1208,9 @@ std::string DemoMapWorld::UpdateView() {
     std::string out;
     for (const Actor& actor : m_actors) {
         const bool seen = m_seen.count(actor.row.id) != 0;
-        const bool inRange = actor.alive && DemoMapGrid::Distance(player, ActorCell(actor)) <= kViewRange;
+        // A slain monster stays in sight until it falls.
+        const bool inRange =
+            (actor.alive || actor.fallsAt != 0) && DemoMapGrid::Distance(player, ActorCell(actor)) <= kViewRange;
         if (inRange && !seen) {
             m_seen.insert(actor.row.id);
             if (!actor.path.empty()) {

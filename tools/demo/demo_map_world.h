@@ -83,6 +83,8 @@ public:
         std::uint32_t nextThink = 0;
         std::uint32_t nextAttack = 0;
         std::uint32_t respawnAt = 0;
+        // A slain monster falls at this time (0: not slain, or fallen).
+        std::uint32_t fallsAt = 0;
         // The other player's next line.
         std::uint32_t nextLine = 0;
         // How many of the other player's lines this actor has said: each is said once.
@@ -109,10 +111,11 @@ private:
     // The player as the guild answers name it.
     DemoGuildPlayer GuildPlayer() const;
     std::vector<DemoMailName> MailNames() const;
-    // A walk along a path, one cell every kCellMs (diagonals take longer).
-    static DemoCell CellOnPath(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start,
-                               std::uint32_t now);
-    static bool PathDone(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start, std::uint32_t now);
+    // A walk along a path, one cell every `cellMs` (diagonals take longer).
+    static DemoCell CellOnPath(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start, std::uint32_t now,
+                               std::uint32_t cellMs);
+    static bool PathDone(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start, std::uint32_t now,
+                         std::uint32_t cellMs);
     DemoCell ActorCell(const Actor& actor) const;
     // Settles finished walks so that `cell` is where the walker stands.
     void SettleWalks();
@@ -161,6 +164,8 @@ private:
     std::string Tick();
     std::string PlayerTurn();
     std::string HitMonster(Actor& monster, int damage, std::uint16_t skillId, int skillLevel);
+    // The slain monster falls: it leaves the view, drops its item and gives its experience.
+    std::string MonsterFalls(Actor& monster);
     // Ends the actor's walk at the cell it has reached, on the client too.
     std::string StopWalking(Actor& actor);
     // A monster the player is going for, or standing next to, does not wander off.

@@ -157,6 +157,8 @@ const std::map<int, std::string>& Texts() {
         {3227, "Job experience %d"},
         {1615, " gained."},
         {1616, " lost."},
+        // The hint under an aimed skill's name.
+        {234, "Click the skill's target."},
         // The battle lines of the chat.
         {1604, "someone"},
         {1605, "%s hit you for %d damage."},
@@ -274,7 +276,9 @@ const std::map<int, std::string>& Texts() {
         {1548, "Return to the save point?"},
         {698, "/mineffect"},
         {1700, "(key)"},
-        {1707, "The hot keys are saved in %s\\%s."},
+        // The client hands over the folder first, then the file's path in the game folder: the
+        // line names the file as the player finds it, without this machine's folder.
+        {1707, "The hot keys are saved in %.0s%s."},
         {1775, "Enter opens the chat line"},
         {1955, "%02d:%02d:%02d of %02d:%02d:%02d"},
         {1956, "Speed x0.25"},

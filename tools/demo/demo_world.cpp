@@ -7,6 +7,7 @@
 
 #include "demo/demo_attendance.h"
 #include "demo/demo_crafting.h"
+#include "demo/demo_effects.h"
 #include "demo/demo_images.h"
 #include "demo/demo_journal.h"
 #include "demo/demo_scripts.h"
@@ -424,6 +425,7 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddGuildFlag(files);
     AddTables(files);
     AddSounds(files);
+    AddEffectFiles(files);
     AddScripts(files);
     AddItemTables(files);
     AddActorFigures(files);

@@ -37,6 +37,9 @@ constexpr DWORD kEmblemRequestGap = 5000;
 constexpr DWORD kInvalidateFlushGap = 1000;
 constexpr int kAimHintMsg = 234;
 constexpr COLORREF kAimTextColour = 0x32FF32;
+// The aim balloons wrap their texts at the balloon's usual line of 35 bytes: a line of no
+// bytes would stand every letter on a line of its own.
+constexpr int kAimLineBytes = 35;
 constexpr int kAimHomunSkill = 231;
 constexpr int kPickGroundItem = 1; // the pick kind of an item lying on the ground
 constexpr int kListedNoLimits = 5;
@@ -208,12 +211,12 @@ void CGameMode::UpdateOverlays() {
         UITransBalloonText* name = MakeAimBalloon(m_aimNameBalloon, made);
         if (made || m_aimShownSkill != m_skillTargetSkillId) {
             m_aimShownSkill = m_skillTargetSkillId;
-            name->SetText(AimedSkillName(m_skillTargetSkillId).c_str(), 0);
+            name->SetText(AimedSkillName(m_skillTargetSkillId).c_str(), kAimLineBytes);
         }
         PlaceAimBalloon(name, 46);
         UITransBalloonText* hint = MakeAimBalloon(m_aimHintBalloon, made);
         if (made) {
-            hint->SetText(MsgStr(kAimHintMsg), 0);
+            hint->SetText(MsgStr(kAimHintMsg), kAimLineBytes);
         }
         PlaceAimBalloon(hint, 400);
     } else {

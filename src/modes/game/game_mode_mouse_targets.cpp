@@ -286,7 +286,17 @@ void CGameMode::HandleAttackTarget(int& result, const SPickRecord& pick, CGameAc
 }
 
 int CGameMode::HandlePickedObject(const SPickRecord& pick, int ui) {
-    if (!pick.picked || pick.id == g_gameState.m_accountId || pick.kind > 4 || m_world == nullptr) {
+    if (!pick.picked || pick.kind > 4 || m_world == nullptr) {
+        return ui;
+    }
+    if (pick.id == g_gameState.m_accountId) {
+        // Her own figure changes no cursor; a left press still uses a friendly skill aimed
+        // at her, as a press on another character does.
+        CPlayer* own = GetPlayer();
+        if (IsPressed(g_mouse.GetLBtn()) && !KeyHeld(VK_MENU) && IsAttackable(own, pick.hostile)) {
+            AttackClick(*this, own);
+            return 1;
+        }
         return ui;
     }
     const int left = g_mouse.GetLBtn();

@@ -73,12 +73,6 @@ void MakeMapField(const char* worldName, char (&field)[SReplayHeader::kMapSize])
     std::memcpy(field, name.data(), std::min(name.size(), sizeof(field)));
 }
 
-std::string CurrentDirectory() {
-    char buffer[CReplayFileList::kPathSize] = {};
-    const DWORD length = GetCurrentDirectoryA(sizeof(buffer), buffer);
-    return length > 0 && length < sizeof(buffer) ? std::string(buffer, length) : std::string();
-}
-
 } // namespace
 
 // ---- Events -------------------------------------------------------------------------------
@@ -204,8 +198,8 @@ int CGameMode::SendReplayMsg(int message, bool& handled) {
         StopReplayRecording();
         // The saved file is named only when a recording ended with its final write.
         if (m_lastRecordingSaved) {
-            const std::string line = CurrentDirectory() + "/" + platform::ShownPath(GetReplayFileList()->GetPath()) +
-                                     " " + MsgStr(kSavedPathMsg);
+            // The file as the player finds it in the game folder.
+            const std::string line = platform::ShownPath(GetReplayFileList()->GetPath()) + " " + MsgStr(kSavedPathMsg);
             g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kReplayLineColour, 0,
                                 0);
         }

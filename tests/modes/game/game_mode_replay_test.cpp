@@ -651,7 +651,7 @@ TEST_F(ReplayGameMode, StartingAndStoppingARecordingWritesTheGameModesChunksAndN
         const auto lines = TakeLines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].first, "recording");
-        EXPECT_NE(lines[1].first.find("first.rrf saved"), std::string::npos) << lines[1].first;
+        EXPECT_EQ(lines[1].first, "Replay/first.rrf saved") << "the file as the player finds it in the game folder";
         EXPECT_EQ(lines[1].second, 0x62B0FFu);
         mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
         EXPECT_TRUE(TakeLines().empty()) << "a second stop has nothing to name";

@@ -5,6 +5,7 @@
 #include "foundation/msg_format.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "platform/win32/path_map.h"
 #include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_window.h"
@@ -432,9 +433,10 @@ bool UIHotKeyWnd::SaveHotKeys() {
     if (GetCurrentDirectoryA(sizeof(folder), folder) >= sizeof(folder)) {
         folder[0] = '\0';
     }
-    // The folder is the host's; the message's separator and the file's path are shown as this
+    // The folder is the host's; the file's path is shown as the player finds it in the game
+    // folder, in the folder's own spelling on disk, and the message's separator as this
     // platform writes paths.
-    const std::string shown = platform::ShownPath(path);
+    const std::string shown = platform::HostNameToGame(platform::MapPath(path));
     const std::string line = FormatMsgText(platform::ShownPath(MsgStr(kSavedMsg)).c_str(), {folder, shown.c_str()});
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()),
                         static_cast<std::intptr_t>(kWarning), kChatLineKind, 0);
