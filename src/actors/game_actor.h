@@ -536,6 +536,10 @@ protected:
     // Hidden by the server to other players: no shadow, gauge or effect 159 (an admin account
     // still sees them).
     void HideTraces();
+    // Back in view: the level marker the server gave comes back.
+    void ReapplyMarker();
+    // Whether the sprites attached to the actor (texts, emotions, marks) are drawn.
+    void ShowAttachedTexts(bool shown);
     void ApplyBodyState(int oldState, bool quiet);
     void ApplyHealthState(bool quiet);
     void ApplyOptionChanges(DWORD oldBits, bool quiet);
