@@ -415,7 +415,10 @@ bool CGameActor::ChangeStatusParticle(int status, bool on) {
     case 755:
         SendMsg(this, AM_REMOVE_EFFECT, 1075, 0, 0, 0);
         if (on) {
-            start(1061, true);
+            // An actor the server marks on the minimap shows only the second effect.
+            if (g_tempMinimapMarks.count(m_id) == 0) {
+                start(1061, true);
+            }
             start(1075, true);
         }
         return true;

@@ -441,6 +441,35 @@ TEST_F(StatusPackets, AStatusChangeStartsAndStopsTheStrEffectOfAnotherActor) {
     });
 }
 
+// Status 755 starts its first particle effect only on an actor without a minimap mark of
+// the server; the second starts on both.
+TEST_F(StatusPackets, Status755LeavesOutItsFirstEffectOnAnActorMarkedOnTheMinimap) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
+        CEffectMgr* particles = CEffectMgr::GetInstance();
+        constexpr int kMarked = 9000;
+        constexpr int kUnmarked = 9001;
+        for (const int id : {kMarked, kUnmarked}) {
+            auto* actor = new CGameActor;
+            actor->m_id = id;
+            actor->m_pos = mode.GetWorld()->player->m_pos;
+            mode.GetWorld()->objects.push_back(actor);
+            mode.GetWorld()->actors.push_back(actor);
+        }
+        Feed(mode, PacketBuilder(0x9C1).U32(kMarked).I16(12).I16(34).Build());
+        for (const int id : {kMarked, kUnmarked}) {
+            Feed(mode, Change43F(static_cast<std::uint32_t>(id), 755, 1, 9999));
+            EXPECT_EQ(particles->FindEffect(id, 1061) != nullptr, id == kUnmarked) << id;
+            EXPECT_NE(particles->FindEffect(id, 1075), nullptr) << id;
+        }
+        g_tempMinimapMarks.clear();
+        if (made) {
+            CEffectMgr::DestroyInstance();
+        }
+    });
+}
+
 TEST_F(StatusPackets, TheOldestFormStopsTheParticleEffectOf1166) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
