@@ -1022,9 +1022,9 @@ public:
     // whisper's sender is checked against, the friends' mini windows and the short-cut
     // bar's skill levels.
     int m_guildId = 0;
-    int m_clanId = 0;
     bool IsInParty() const { return GetPartyCount() > 0; }
-    bool IsInClan() const { return m_clanId != 0; }
+    // The clan store's in-clan flag: the clan packets set it, the restart answer clears it.
+    bool IsInClan() const;
     // The character name, unmasked (at most 63 bytes, up to its first zero).
     std::string GetPlayerName() const;
     std::int32_t m_isShowWhisperWnd = 0;
