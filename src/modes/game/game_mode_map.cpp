@@ -160,6 +160,8 @@ void CGameMode::OnInit(const char* worldName) {
     if (g_renderer != nullptr) {
         g_renderer->SetBackgroundColor(kOpaqueBlack);
     }
+    // The player's body overrides of the last map go; its statuses bring them back.
+    g_gameState.ResetPlayerSpriteJobs(true, true, true);
     g_gameState.m_weight = 0;
     g_gameState.RefreshEquipWnd();
     g_gameState.m_maxWeight = 0;

@@ -8,6 +8,7 @@
 
 #include "../notices/notice_fixture.h"
 #include "actors/pc.h"
+#include "app/mode_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
@@ -391,6 +392,28 @@ TEST_F(StatusPackets, TheEndOfATransformationStatusGivesThePlayerItsOwnBodyBack)
             });
         }
     }
+}
+
+// Entering another map starts the player with its own body: the layers the last map's
+// statuses set go with that map (the server sends the statuses that still hold anew).
+TEST_F(StatusPackets, TheNextMapStartsThePlayerWithItsOwnBody) {
+    g_gameState.SetCurrentMap("velmora", 7);
+    std::string nextWorld;
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        Feed(mode, Change43F(kOwnId, 651, 1, 9999, 1002));
+        ASSERT_EQ(g_gameState.GetBodyOverride(), 1002);
+        Feed(mode, PacketBuilder(0x91).Fixed("brightling.gat", 16).I16(31).I16(12).Build());
+        nextWorld = g_modeMgr.GetNextWorldName();
+    });
+    ASSERT_EQ(nextWorld, "brightling.rsw");
+    RunInGameMode(
+        [&](CGameMode& mode) {
+            RecordingPlayer* player = PreparePlayer(mode);
+            EXPECT_EQ(g_gameState.GetBodyOverride(), -1);
+            EXPECT_EQ(player->GetBodyOverride(), -1);
+        },
+        nextWorld.c_str());
 }
 
 TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
