@@ -192,6 +192,7 @@ void CGameMode::OnInit(const char* worldName) {
     // The map's music, started only while the music is on; kept for switching it on later.
     CSoundMgr::SetMapBGM(g_gameState.GetMapBgm(m_worldName).c_str());
     g_LightmapOn = 1;
+    g_Weather.useWeatherLight = 1;
     if (g_renderer != nullptr) {
         g_renderer->SetBackgroundColor(GetMapClearColor(m_worldName));
     }
