@@ -305,8 +305,13 @@ bool CGameActor::ChangeStatusSpecial(int status, std::int64_t on64, std::int64_t
     }
     case 672: SetStatus672(on); return true;
     case 673:
+        // The cart the actor pulls: its kind is the status's first value; the status's end
+        // takes the cart away.
+        m_cartType = on ? static_cast<int>(a3) : 0;
         SendMsg(this, AM_HIDE_CART, 0, 0, 0, 0);
-        SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
+        if (m_cartType > 0) {
+            SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
+        }
         return true;
     case 696:
         if (a4 != 0) {

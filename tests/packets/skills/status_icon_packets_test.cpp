@@ -12,6 +12,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 
 namespace {
 
@@ -490,6 +491,31 @@ TEST_F(StatusPackets, Status755LeavesOutItsFirstEffectOnAnActorMarkedOnTheMinima
         if (made) {
             CEffectMgr::DestroyInstance();
         }
+    });
+}
+
+// Status 673 gives an actor the cart of its first value and takes it away when it ends: the
+// cart follows another player, and the player's equipment window offers to release it.
+TEST_F(StatusPackets, Status673HitchesTheCartOfItsValueAndItsEndUnhitchesIt) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        constexpr int kOther = 9000;
+        auto* other = new CGameActor;
+        other->m_id = kOther;
+        other->SetJob(1);
+        mode.GetWorld()->objects.push_back(other);
+        mode.GetWorld()->actors.push_back(other);
+        ASSERT_TRUE(UIEquipWnd::IsReleaseHidden()) << "no cart yet";
+
+        Feed(mode, Change43F(kOwnId, 673, 1, 9999, 3));
+        EXPECT_FALSE(UIEquipWnd::IsReleaseHidden()) << "the equipment window offers the cart's release";
+        Feed(mode, Change43F(kOther, 673, 1, 9999, 3));
+        EXPECT_NE(other->GetSlot(SLOT_MOUNT), nullptr) << "the cart follows the other player";
+
+        Feed(mode, Change43F(kOwnId, 673, 0, 0));
+        EXPECT_TRUE(UIEquipWnd::IsReleaseHidden());
+        Feed(mode, Change43F(kOther, 673, 0, 0));
+        EXPECT_EQ(other->GetSlot(SLOT_MOUNT), nullptr);
     });
 }
 
