@@ -401,13 +401,12 @@ public:
     int m_level = 0;
     BYTE m_objectType = 4;
     // What the name balloon and the context menu read: the name hidden on some maps, the
-    // monster grade, the clan, the reduced-entry mark (1 after a reduced player entry),
-    // the balloon flag (clear: the balloon sits below the actor) and the character code.
+    // monster grade, the clan, the balloon flag (clear: the balloon sits below the actor)
+    // and the character code.
     BYTE m_nameHidden = 0;
     BYTE m_grade = 0;
     BYTE m_clanFlag = 0;
     int m_clanId = 0;
-    BYTE m_reducedEntry = 0;
     BYTE m_balloonFlag = 1;
     std::uint32_t m_charCode = 0;
     float m_attackFrame = -1.0f;
@@ -536,6 +535,10 @@ protected:
     // Hidden by the server to other players: no shadow, gauge or effect 159 (an admin account
     // still sees them).
     void HideTraces();
+    // Back in view: the level marker the server gave comes back.
+    void ReapplyMarker();
+    // Whether the sprites attached to the actor (texts, emotions, marks) are drawn.
+    void ShowAttachedTexts(bool shown);
     void ApplyBodyState(int oldState, bool quiet);
     void ApplyHealthState(bool quiet);
     void ApplyOptionChanges(DWORD oldBits, bool quiet);

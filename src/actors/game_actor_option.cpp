@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "actors/game_actor.h"
+#include "actors/msg_effect.h"
 #include "actors/player.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect.h"
@@ -91,6 +92,18 @@ void CGameActor::HideAttachments() {
     CloseWordWindow();
 }
 
+void CGameActor::ReapplyMarker() {
+    if (m_markerPending != 0) {
+        ApplyMarkerEffect();
+    }
+}
+
+void CGameActor::ShowAttachedTexts(bool shown) {
+    for (CMsgEffect* text : m_attachedTexts) {
+        text->m_drawEnabled = shown ? 1 : 0;
+    }
+}
+
 void CGameActor::HideTraces() {
     if (IsSelf() || g_gameState.IsListedAccountKind7(7)) {
         return;
@@ -134,9 +147,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             }
             ShowCompanions();
             MakeEmblemWindow();
-            if (m_markerPending != 0) {
-                ApplyMarkerEffect();
-            }
+            ReapplyMarker();
         }
     }
     if (CGameState::OptionBitChanged2(old, bits)) {
@@ -154,6 +165,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             }
             ShowCompanions();
             MakeEmblemWindow();
+            ReapplyMarker();
         }
     }
     if (CGameState::OptionBitChanged4(old, bits)) {
@@ -173,12 +185,15 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             m_hasShadow = 0;
             m_isVisible = 0;
             SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
+            ShowAttachedTexts(self);
             HideAttachments();
         } else {
             m_isVisible = 1;
             m_hasShadow = 1;
+            ShowAttachedTexts(true);
             ShowCompanions();
             MakeEmblemWindow();
+            ReapplyMarker();
         }
     }
 }

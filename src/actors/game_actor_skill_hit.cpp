@@ -36,6 +36,12 @@ GroundSkillHookFn g_groundSkillHook = ShowGroundSkill;
 
 CGameMode* Mode() { return GetCurGameMode(); }
 
+// Of the skill results 4 to 13, the ones the client shows; 7, 10, 11 and 12 show nothing
+// (a critical, 10, comes only from skill 170's own conversion after this test).
+bool IsShownSkillResult(int type) {
+    return type == 4 || type == 5 || type == 6 || type == 8 || type == 9 || type == 13;
+}
+
 CWorld* World() {
     CGameMode* mode = Mode();
     return mode != nullptr ? mode->GetWorld() : nullptr;
@@ -210,7 +216,7 @@ void CGameActor::SkillHit(const SSkillHitRecord& record) {
         }
     }
     int type = record.resultType;
-    if (type < 4 || type > 13) {
+    if (!IsShownSkillResult(type)) {
         return;
     }
     const int perHit = record.damage / count;

@@ -305,8 +305,13 @@ bool CGameActor::ChangeStatusSpecial(int status, std::int64_t on64, std::int64_t
     }
     case 672: SetStatus672(on); return true;
     case 673:
+        // The cart the actor pulls: its kind is the status's first value; the status's end
+        // takes the cart away.
+        m_cartType = on ? static_cast<int>(a3) : 0;
         SendMsg(this, AM_HIDE_CART, 0, 0, 0, 0);
-        SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
+        if (m_cartType > 0) {
+            SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
+        }
         return true;
     case 696:
         if (a4 != 0) {
@@ -415,7 +420,10 @@ bool CGameActor::ChangeStatusParticle(int status, bool on) {
     case 755:
         SendMsg(this, AM_REMOVE_EFFECT, 1075, 0, 0, 0);
         if (on) {
-            start(1061, true);
+            // An actor the server marks on the minimap shows only the second effect.
+            if (g_tempMinimapMarks.count(m_id) == 0) {
+                start(1061, true);
+            }
             start(1075, true);
         }
         return true;

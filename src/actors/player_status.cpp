@@ -188,7 +188,8 @@ void CStatusVisuals::Show(const SStatusIconEntry& entry, bool ringAttached) {
         Restart(963);
         break;
     }
-    case kStatus673Value: State(id, v); break;
+    // The cart comes back with the cart value the game state keeps for the player.
+    case kStatus673Value: State(id, g_gameState.m_equipWndValue); break;
     case 722:
         m_actor.SendMsg(&m_actor, AM_REMOVE_EFFECT, 1056, 0, 0, 0);
         Particle(1056, false);

@@ -288,7 +288,6 @@ void CGameState::Reset() {
     m_serverName.clear();
     m_isBattleMode = 0;
     m_isBattleChat = 0;
-    m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
     m_attackRange = 20;

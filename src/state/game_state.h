@@ -730,6 +730,8 @@ public:
     bool HasStatus107() const { return HasStatus(107); }
     bool IsTrackedAchievement(std::int32_t achievementId) const;
     bool HasTrackedAchievements() const { return !m_trackedAchievements.empty(); }
+    // The current world's guild-war flag (guild emblems shown, damage numbers hidden) and
+    // its team flag (damage numbers hidden).
     int GetWorldValue76() const;
     int GetWorldValue80() const;
     int GetMapProperty7() const { return GetMapProperty(7); }
@@ -996,8 +998,9 @@ public:
     // Game option (a chat command switches it): one press on a shop sign visits the shop,
     // a right press closes the shop windows.
     BYTE m_shopClickOption = 0;
-    int m_worldKind = 0;
-    int GetWorldKind() const { return m_worldKind; }
+    // The kind of the current world: 1 on a two-team world (its team flag set by map type 19
+    // or map property 19), else 0.
+    int GetWorldKind() const;
     // On while the game marks target actors; the marked cell the camera draws.
     int m_isMarkingActors = 0;
     int m_markedCellX = 0;
@@ -1022,9 +1025,9 @@ public:
     // whisper's sender is checked against, the friends' mini windows and the short-cut
     // bar's skill levels.
     int m_guildId = 0;
-    int m_clanId = 0;
     bool IsInParty() const { return GetPartyCount() > 0; }
-    bool IsInClan() const { return m_clanId != 0; }
+    // The clan store's in-clan flag: the clan packets set it, the restart answer clears it.
+    bool IsInClan() const;
     // The character name, unmasked (at most 63 bytes, up to its first zero).
     std::string GetPlayerName() const;
     std::int32_t m_isShowWhisperWnd = 0;

@@ -14,7 +14,8 @@ public:
     virtual ~CGameStateLinks() = default;
 
     // The world: the actor of a server id (never the player), the player's server id
-    // (false while the world has no player) and the world's two number-hiding flags.
+    // (false while the world has no player) and the world's two number-hiding flags (its
+    // guild-war flag and its team flag).
     virtual CGameActor* FindActor(std::uint32_t /*id*/) { return nullptr; }
     virtual bool GetPlayerId(std::uint32_t& /*id*/) { return false; }
     // The guild id of the player's actor (0 without a player).

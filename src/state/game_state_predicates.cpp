@@ -165,6 +165,8 @@ int CGameState::GetWorldValue76() const { return GetGameStateLinks().GetWorldVal
 
 int CGameState::GetWorldValue80() const { return GetGameStateLinks().GetWorldValue80(); }
 
+int CGameState::GetWorldKind() const { return GetWorldValue80() != 0 ? 1 : 0; }
+
 int CGameState::GetMapProperty(int key) const {
     const CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance();
     return properties != nullptr ? properties->GetProperty(m_curMapId, key) : 0;

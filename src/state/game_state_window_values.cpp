@@ -2,6 +2,7 @@
 // shared services read.
 #include <cstdlib>
 
+#include "gamedata/clan_info_mgr.h"
 #include "gamedata/forbidden_word_filter.h"
 #include "gamedata/item_text_tables.h"
 #include "locale/ui_path.h"
@@ -95,9 +96,13 @@ std::string CGameState::GetItemBmpPath(const char* itemIdText, bool identified) 
     return path;
 }
 
+bool CGameState::IsInClan() const {
+    const CClanInfoMgr* clan = CClanInfoMgr::GetInstance();
+    return clan != nullptr && clan->m_inClan;
+}
+
 void CGameState::ResetWindowValues() {
     m_guildId = 0;
-    m_clanId = 0;
     m_isShowWhisperWnd = 0;
     m_isShowWhisperWnd_Friend = 0;
     m_isPlayWhisperOpenSound = 0;

@@ -202,9 +202,10 @@ TEST_F(SkillHitTest, ResultTypeFiveTriesAPlainHitFirst) {
         EXPECT_EQ(g_hitCalls.size(), 1u);
         EXPECT_EQ(monster->m_queuedMsgs.size(), 2u);
 
-        // Result types outside 4..13 show nothing, not even the hook's visuals.
+        // Result types outside 4..13, and 7, 10, 11 and 12 within, show nothing, not even
+        // the hook's visuals.
         g_hitCalls.clear();
-        for (int type : {0, 3, 14}) {
+        for (int type : {0, 3, 7, 10, 11, 12, 14}) {
             const SSkillHitRecord other = Skill(5, 341, 50, type, 1);
             user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&other), 0, 0, 0);
         }

@@ -10,8 +10,11 @@
 #include "effects/primitives/effect_prim.h"
 #include "effects/primitives/prim_routine_table.h"
 #include "effects/skill/tes_effect.h"
+#include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -350,6 +353,59 @@ TEST_F(EffectPrimTest, WhetherAPrimitiveShowsFollowsTheSwitchTheForceFlagAndTheO
         });
     }
     g_gameState.m_accountId = accountBefore;
+}
+
+// A hidden party member's effects stay in sight on the maps where party members fight
+// others (map kind 2, the ranking map types), and not on a guild-war map.
+TEST_F(EffectPrimTest, AHiddenPartyMembersPrimitivesShowOnPartyVersusMapsOnly) {
+    constexpr int kPlayer = 2000001;
+    constexpr int kMember = 2000002;
+    const auto packet = [](std::vector<BYTE> bytes) {
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+        GetCurGameMode()->DispatchPackets();
+    };
+    const struct {
+        const char* what;
+        std::vector<BYTE> notice; // empty: none
+        bool drawn;
+    } cases[] = {
+        {"an open map", {}, false},
+        {"map kind 2", testsupport::PacketBuilder(0x199).U16(2).Build(), true},
+        {"map type 5", testsupport::PacketBuilder(0x1D6).I16(5).Build(), true},
+        {"a guild-war map", testsupport::PacketBuilder(0x1D6).I16(8).Build(), false},
+    };
+    StartRecording();
+    AllowUnscriptedDraws();
+    const int accountBefore = g_gameState.m_accountId;
+    const int effectsBefore = g_gameState.m_isEffectOn;
+    g_gameState.m_accountId = kPlayer;
+    g_gameState.m_isEffectOn = 1;
+    SPartyMemberRecord member;
+    member.accountId = kMember;
+    member.name = "brisk";
+    g_gameState.AddPartyMember(member);
+    for (const auto& c : cases) {
+        RunInGame([&](CGameMode& mode) {
+            CGameActor& owner = AddActor(mode, kMember, 0.0f, 0.0f);
+            if (!c.notice.empty()) {
+                packet(c.notice);
+            }
+            // The member hides (option bit 1).
+            packet(testsupport::PacketBuilder(0x229).U32(kMember).I16(0).I16(0).U32(0x2).U8(0).Build());
+            ASSERT_EQ(owner.m_isShown, 0);
+            CTesEffect* effect = owner.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+            ASSERT_NE(effect, nullptr);
+            CEffectPrim* pyramid = effect->LaunchPrim(9, C3dVector{0.0f, 0.0f, 0.0f});
+            pyramid->m_curSize = 3.0f;
+            pyramid->m_height = 8.0f;
+            pyramid->m_matrix2.MakeRotationX(DegToRad(90));
+            Frame(mode, 1);
+            EXPECT_EQ(Trace(mode).find("prim 9 tri") != std::string::npos, c.drawn) << c.what;
+        });
+    }
+    g_gameState.ClearParty();
+    g_gameState.m_accountId = accountBefore;
+    g_gameState.m_isEffectOn = effectsBefore;
 }
 
 TEST_F(EffectPrimTest, AnEndedPrimitiveGivesItsBlockToTheNextOne) {

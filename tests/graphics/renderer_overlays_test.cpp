@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,18 +12,29 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "foundation/res_mgr.h"
 #include "foundation/scoped_time_zone.h"
+#include "foundation/trig_tables.h"
 #include "graphics/3d_device.h"
 #include "graphics/draw_2d.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/frame_overlays.h"
+#include "image_writer.h"
 #include "locale/client_info.h"
+#include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "platform/gdi/gdi_font.h"
+#include "platform/win32/path_map.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
+#include "sprite_writer.h"
 #include "state/game_state.h"
+#include "support/client_env.h"
 #include "support/fake_mode.h"
+#include "support/packet_builder.h"
 #include "support/temp_dir.h"
+#include "world/map_property_mgr.h"
 
 namespace {
 
@@ -113,38 +125,135 @@ TEST_F(RendererOverlays, OtherServicesHaveNoNotice) {
     });
 }
 
-TEST_F(RendererOverlays, TeamEmblemsOnTwoTeamWorldsWithScores) {
-    g_clientInfo.ServiceType = 3;
-    SetClock(At(13, 20, 0));
-    InGameMode([this] {
-        g_gameState.TeamScoreA = 7;
-        g_gameState.TeamScoreB = 12;
-        g_renderer->DrawOverlays(); // not a two-team world
-        EXPECT_TRUE(Screen().empty());
-        g_gameState.m_worldKind = 1;
-        g_renderer->DrawOverlays();
-        ASSERT_EQ(Screen().size(), 2u); // the digit sprites are not in the data here
-        const CScreenVertex* a = Screen()[0].prim->vertices;
-        const CScreenVertex* b = Screen()[1].prim->vertices;
-        EXPECT_FLOAT_EQ(a[0].x, 520.0f);
-        EXPECT_FLOAT_EQ(a[0].y, 26.0f);
-        EXPECT_FLOAT_EQ(a[3].x, 568.0f);
-        EXPECT_FLOAT_EQ(a[3].y, 74.0f);
-        EXPECT_FLOAT_EQ(b[0].y, 84.0f);
-        EXPECT_FLOAT_EQ(b[3].y, 132.0f);
-        EXPECT_EQ(a[0].diffuse, 0xCDFFFFFFu);
-        g_renderer->ClearLists();
-        g_gameState.TeamScoreA = -1;
-        g_renderer->DrawOverlays();
-        EXPECT_TRUE(Screen().empty());
-    });
+// The real game mode of the mode manager, with the test's body as its loop.
+std::function<void(CGameMode&)> g_gameBody;
+
+class BodyGameMode : public CGameMode {
+public:
+    int Run() override {
+        g_gameBody(*this);
+        g_modeMgr.Quit();
+        return 1;
+    }
+};
+
+CMode* MakeBodyGameMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
+
+// "이팩트\RankFont", the digits of the score board.
+constexpr const char kRankFontPath[] = "sprite\\\xC0\xCC\xC6\xD1\xC6\xAE\\RankFont";
+
+// The score board of a game: the server's notices come through the game mode's dispatch and
+// its frame queues the overlays after the frame's lists were drawn.
+class TeamScoreBoard : public RendererOverlays {
+protected:
+    void SetUp() override {
+        RendererOverlays::SetUp();
+        m_oldRegistry = platform::GetRegistryFile();
+        platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
+        InitTrigTables();
+        WriteRankFont();
+        m_madeProperties = CMapPropertyMgr::CreateInstance();
+        g_clientInfo.ServiceType = 3; // no hourly notice
+    }
+    void TearDown() override {
+        if (m_madeProperties) {
+            CMapPropertyMgr::DestroyInstance();
+        }
+        GetConnection().ResetQueues();
+        CResMgr::GetInstance().UnloadAll();
+        platform::SetRegistryFile(m_oldRegistry);
+        RendererOverlays::TearDown();
+    }
+    static void InRealGameMode(const std::function<void(CGameMode&)>& body) {
+        g_gameBody = body;
+        g_modeMgr.Reset();
+        g_modeMgr.SetModeFactory(MakeBodyGameMode);
+        g_modeMgr.Run(MODE_GAME, "arena.rsw");
+        g_modeMgr.Reset();
+        g_modeMgr.SetModeFactory(nullptr);
+        g_gameBody = nullptr;
+    }
+    static void Arrive(const std::vector<BYTE>& packet) {
+        std::vector<BYTE> bytes = packet;
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+    }
+    // Action d of the font shows digit d as an image 10 + d pixels wide, so each quad tells
+    // its digit.
+    void WriteRankFont() {
+        CSprWriter sprite(0x201);
+        CActWriterFile act;
+        for (int digit = 0; digit <= 9; ++digit) {
+            sprite.Add32BitImage(10 + digit, 8,
+                                 std::vector<DWORD>(static_cast<std::size_t>((10 + digit) * 8), 0xFFFFFFFF));
+            CActClip clip;
+            clip.spriteIndex = digit;
+            clip.spriteType = 1;
+            CActWriterMotion motion;
+            motion.clips.push_back(CActWriterClip{clip, 10 + digit, 8});
+            act.actions.push_back({motion});
+        }
+        m_env.WriteData(std::string(kRankFontPath) + ".spr", sprite.Write());
+        m_env.WriteData(std::string(kRankFontPath) + ".act", WriteAct(act));
+        platform::ClearPathCache();
+        CResMgr::GetInstance().UnloadAll();
+    }
+
+    testsupport::ClientEnv m_env;
+    std::string m_oldRegistry;
+    bool m_madeProperties = false;
+};
+
+// On a world of the two-team kind (map type 19, or map property 19) the emblems and the
+// scores show once the server's scores have come; elsewhere nothing shows.
+TEST_F(TeamScoreBoard, TheBoardShowsOnATwoTeamWorldOnceTheScoresArrive) {
+    const std::vector<BYTE> scores = testsupport::PacketBuilder(0x2DE).I16(7).I16(12).Build();
+    struct Case {
+        const char* what;
+        std::vector<BYTE> notice; // empty: none
+        bool scored;
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {"an open map", {}, true, 0},
+        {"map type 19", testsupport::PacketBuilder(0x1D6).I16(19).Build(), true, 5},
+        {"map property 19", testsupport::PacketBuilder(0x99B).I16(30).U32(1u << 7).Build(), true, 5},
+        {"a guild-war map", testsupport::PacketBuilder(0x1D6).I16(8).Build(), true, 0},
+        {"map type 19 before the scores", testsupport::PacketBuilder(0x1D6).I16(19).Build(), false, 0},
+    };
+    for (const Case& c : cases) {
+        InRealGameMode([&](CGameMode& mode) {
+            if (!c.notice.empty()) {
+                Arrive(c.notice);
+            }
+            if (c.scored) {
+                Arrive(scores);
+            }
+            mode.OnUpdate();
+            ASSERT_EQ(Screen().size(), c.quads) << c.what;
+            if (c.quads == 0) {
+                return;
+            }
+            const CScreenVertex* a = Screen()[0].prim->vertices;
+            const CScreenVertex* b = Screen()[1].prim->vertices;
+            EXPECT_FLOAT_EQ(a[0].x, 520.0f) << c.what;
+            EXPECT_FLOAT_EQ(a[0].y, 26.0f);
+            EXPECT_FLOAT_EQ(a[3].x, 568.0f);
+            EXPECT_FLOAT_EQ(a[3].y, 74.0f);
+            EXPECT_FLOAT_EQ(b[0].y, 84.0f);
+            EXPECT_FLOAT_EQ(b[3].y, 132.0f);
+            EXPECT_EQ(a[0].diffuse, 0xCDFFFFFFu);
+            std::vector<int> digits;
+            for (std::size_t i = 2; i < Screen().size(); ++i) {
+                const CScreenVertex* v = Screen()[i].prim->vertices;
+                digits.push_back(static_cast<int>(v[1].x - v[0].x + 1.0f) - 10);
+            }
+            EXPECT_EQ(digits, (std::vector<int>{7, 2, 1})) << c.what;
+        });
+    }
 }
 
 TEST_F(RendererOverlays, NothingWithoutAGameMode) {
     g_clientInfo.ServiceType = 0;
-    g_gameState.m_worldKind = 1;
-    g_gameState.TeamScoreA = 1;
-    g_gameState.TeamScoreB = 2;
     SetClock(At(13, 0, 0));
     g_renderer->DrawOverlays();
     EXPECT_TRUE(Screen().empty());

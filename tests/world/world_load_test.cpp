@@ -344,9 +344,12 @@ TEST_F(WorldLoad, TheGameStateAsksTheGameModesWorldForActorsThePlayerAndItsFlags
     worldtest::RunInGameMode([](CGameMode& mode) {
         EXPECT_TRUE(g_gameState.IsPlayerActorId(2001)) << "the world's player has the account id";
         EXPECT_FALSE(g_gameState.IsPlayerActorId(2002));
-        mode.GetWorld()->mapKindFlag2 = 1;
+        // The first value is the guild-war flag, the second the team flag.
+        mode.GetWorld()->mapKindFlag3 = 1;
         EXPECT_EQ(g_gameState.GetWorldValue76(), 0);
         EXPECT_EQ(g_gameState.GetWorldValue80(), 1);
+        mode.GetWorld()->mapKindFlag2 = 1;
+        EXPECT_EQ(g_gameState.GetWorldValue76(), 1);
         auto* actor = new CGameActor;
         actor->m_id = 77;
         mode.GetWorld()->objects.push_back(actor);

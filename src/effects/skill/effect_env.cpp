@@ -40,7 +40,8 @@ CWorld* World() {
 
 bool MapKindFlagSet() {
     const CWorld* world = World();
-    return world != nullptr && (world->mapKindFlag1 == 1 || world->mapKindFlag2 == 1);
+    // The ranking flag (map types 5, 6 and 19) and the map-kind-2 flag.
+    return world != nullptr && (world->mapKindFlag1 == 1 || world->mapKindFlag4 == 1);
 }
 
 int Rand() { return CRenderObject::Random(); }

@@ -80,8 +80,10 @@ public:
         }
     }
     void SetChatText(const std::string& text) override { g_windowMgr.SetChatText(text); }
-    int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
-    int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+    // The guild-war flag (map types 8 and 18, map property 9) and the team flag (map type
+    // 19, map property 19).
+    int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+    int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag3 : 0; }
     // The speaker names of monster and pet talk come from the mode's name cards.
     std::string GetActorName(std::uint32_t id) override { return m_mode.GetActorName(static_cast<int>(id)); }
     // The vitals display: the basic information window and the mode's own gauges.

@@ -183,7 +183,7 @@ void CGameMode::OpenActorMenu(const SPickRecord& pick, int pickFlag) {
     if (m_rightPressX != g_mouse.GetXPos() || m_rightPressY != g_mouse.GetYPos() || !playerJob || actor == nullptr) {
         return;
     }
-    if (actor->m_reducedEntry == 1) {
+    if (actor->m_restrictedMenu == 1) {
         if (admin) {
             ShowMenu(*this, actor->m_id, Lines({{65, 3493}}));
         }

@@ -160,6 +160,8 @@ void CGameMode::OnInit(const char* worldName) {
     if (g_renderer != nullptr) {
         g_renderer->SetBackgroundColor(kOpaqueBlack);
     }
+    // The player's body overrides of the last map go; its statuses bring them back.
+    g_gameState.ResetPlayerSpriteJobs(true, true, true);
     g_gameState.m_weight = 0;
     g_gameState.RefreshEquipWnd();
     g_gameState.m_maxWeight = 0;
@@ -190,6 +192,7 @@ void CGameMode::OnInit(const char* worldName) {
     // The map's music, started only while the music is on; kept for switching it on later.
     CSoundMgr::SetMapBGM(g_gameState.GetMapBgm(m_worldName).c_str());
     g_LightmapOn = 1;
+    g_Weather.useWeatherLight = 1;
     if (g_renderer != nullptr) {
         g_renderer->SetBackgroundColor(GetMapClearColor(m_worldName));
     }

@@ -8,7 +8,6 @@
 #include "actors/player.h"
 #include "app/web_browser.h"
 #include "foundation/msg_format.h"
-#include "gamedata/clan_info_mgr.h"
 #include "graphics/renderer.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
@@ -128,11 +127,6 @@ const std::string& Arg(const std::string* args, int i) {
 
 std::intptr_t Ptr(const std::string& text) { return reinterpret_cast<std::intptr_t>(text.c_str()); }
 
-bool IsInClan() {
-    const CClanInfoMgr* clan = CClanInfoMgr::GetInstance();
-    return clan != nullptr && clan->m_inClan;
-}
-
 bool IsKeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 // "f1/f2/f3", each 0 or 1, as the route guide reads its options: the route flags (1 for
@@ -207,7 +201,7 @@ void CGameMode::RouteChatLine() {
         break;
     case 1: SendMsg(!party && hasParty ? MM_PARTY_CHAT_SEND : MM_CHAT_SEND, 0, 0, 0, 0); return;
     case 3:
-        if (IsInClan()) {
+        if (g_gameState.IsInClan()) {
             SendMsg(MM_CLAN_CHAT_SEND, 0, 0, 0, 0);
             return;
         }

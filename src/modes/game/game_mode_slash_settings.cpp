@@ -217,7 +217,11 @@ bool CGameMode::RunSettingCommand(int code, const std::string* args) {
             break;
         case 60: ApplyMapFog(now); break;
         case 108: SetNameDisplayFlags(now, now); break;
-        case 119: g_LightmapOn = now == 1 ? 1 : 0; break;
+        case 119:
+            // The models take the ground's lightmap colours only while the lightmaps are on.
+            g_LightmapOn = now == 1 ? 1 : 0;
+            g_Weather.useWeatherLight = static_cast<unsigned char>(g_LightmapOn);
+            break;
         case 201:
             if (!on && m_statusInfoBalloon != nullptr) {
                 m_statusInfoBalloon->SetShow(false);

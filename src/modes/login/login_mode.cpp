@@ -75,6 +75,8 @@ void CLoginMode::OnInit(const char*) {
     g_gameState.m_isFirstMapAfterLogin = 1;
     // The last character's lists (shops, trade, storage, skills, friends, party) go with it.
     g_gameState.ClearGameLists();
+    // Nor a body override of the last character.
+    g_gameState.ResetPlayerSpriteJobs(true, true, true);
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
     // Nor does it stand in a battleground queue.

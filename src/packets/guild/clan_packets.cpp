@@ -45,8 +45,6 @@ void OnClanInfo(CGameMode&, CPacketReader& packet, int) {
         ReadNames(packet, kRelationsAt + allies * kClanNameField, antagonists);
     clan->SetClanInfo(static_cast<std::int32_t>(packet.U32(4)), packet.Text(8, 24), packet.Text(32, 24),
                       packet.Text(56, 16), allyNames, antagonistNames);
-    // The clan hot key opens the clan window only for a player in a clan.
-    g_gameState.m_clanId = static_cast<int>(packet.U32(4));
     g_windowMgr.UpdateClanWindow();
 }
 
@@ -57,7 +55,6 @@ void OnClanLeave(CGameMode& mode, CPacketReader&, int) {
     if (CPlayer* player = itempackets::Player(mode)) {
         player->SetClan(0, 0);
     }
-    g_gameState.m_clanId = 0;
     g_windowMgr.UpdateClanWindow();
 }
 

@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::size_t kMercNameField = 24;
 constexpr int kMercStatCount = 8;
+// The parameter number of skill points, the same for the mercenary as for the player.
+constexpr int kSkillPointsParam = 12;
 constexpr std::size_t kLineBytes = 127;
 constexpr DWORD kFedColour = 0x00FFFF64;
 constexpr DWORD kNotFedColour = 0x001E1EF5;
@@ -157,6 +159,7 @@ std::int32_t* MercParamField(int number) {
     case 6: return &g_gameState.m_mercMaxHp;
     case 7: return &g_gameState.m_mercSp;
     case 8: return &g_gameState.m_mercMaxSp;
+    case kSkillPointsParam: return &g_gameState.m_mercSkillPoints;
     case 41: return &g_gameState.m_mercValues[0];
     case 49: return &g_gameState.m_mercValues[2];
     case 53: return &g_gameState.m_mercValues[7];
@@ -220,6 +223,10 @@ void OnMercParam(CGameMode&, CPacketReader& packet, int) {
         state.m_mercValueA = static_cast<std::int16_t>(value);
     }
     state.RefreshMerInfoWnd();
+    if (number == kSkillPointsParam) {
+        // The mercenary's skill list offers its skill-up buttons while points are left.
+        state.RefreshSkillList2AndShortCut();
+    }
 }
 
 void OnElementalInfo(CGameMode& mode, CPacketReader& packet, int) {

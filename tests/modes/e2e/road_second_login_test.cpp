@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/player.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
+#include "gamedata/clan_info_mgr.h"
 #include "modes/login/login_requests.h"
 #include "platform/win32/quit_request.h"
 #include "platform/win32/win_registry.h"
@@ -53,6 +55,21 @@ std::string PartyAndFriends(std::uint32_t accountId) {
 }
 
 std::string Restart() { return AsString(PacketBuilder(0xB3).U8(1).Build()); }
+
+// Status 651 on the player (another body, job 1002) and the clan information.
+std::string BodyAndClan(std::uint32_t accountId) {
+    const std::vector<BYTE> body =
+        PacketBuilder(0x43F).I16(651).U32(accountId).U8(1).U32(9999).I32(1002).I32(0).I32(0).Build();
+    const std::vector<BYTE> clan = PacketBuilder(0x98A, true)
+                                       .U32(2)
+                                       .Fixed("Wardens", 24)
+                                       .Fixed("Iris", 24)
+                                       .Fixed("lakeside.gat", 16)
+                                       .U8(0)
+                                       .U8(0)
+                                       .Build();
+    return AsString(body) + AsString(clan);
+}
 
 bool IsPlaying(CGameMode& mode) {
     return mode.IsMapLoaded() && mode.GetWorld() != nullptr && mode.GetWorld()->player != nullptr;
@@ -179,6 +196,61 @@ TEST_F(SecondLogin, AnotherCharacterStartsWithoutThePreviousListsAndTheStoredLev
 
     EXPECT_EQ(ScriptBoxes("IsLevelUseSkill"), 1u) << "one box for the whole table, not one per skill";
     EXPECT_EQ(g_gameState.GetSkillUseLevel(1), 0);
+}
+
+// The first character takes another body (status 651) and joins a clan; after the restart
+// the character list already knows neither, and the next character plays with its own
+// body and outside any clan.
+TEST_F(SecondLogin, TheNextCharacterKeepsNeitherTheBodyNorTheClanOfThePreviousOne) {
+    const bool madeClanStore = CClanInfoMgr::CreateInstance();
+    bool pushed = false;
+    bool restarted = false;
+    bool listSeen = false;
+    int bodyAtList = -99;
+    bool clanAtList = true;
+    bool secondGame = false;
+    int bodyInSecond = -99;
+    bool clanInSecond = true;
+    Run(
+        [&](CLoginMode& mode) {
+            if (restarted && !listSeen && m_justEnteredState() && mode.m_subState == LS_CHAR_SELECT) {
+                listSeen = true;
+                bodyAtList = g_gameState.GetBodyOverride();
+                clanAtList = g_gameState.IsInClan();
+            }
+            ChooseInTurn(mode);
+        },
+        [&](CGameMode& mode) {
+            if (!IsPlaying(mode)) {
+                return;
+            }
+            if (g_gameState.m_charId != kSecondCharId) {
+                if (!pushed) {
+                    pushed = true;
+                    m_servers->Push(LocalServerKind::Map,
+                                    BodyAndClan(static_cast<std::uint32_t>(g_gameState.m_accountId)));
+                } else if (!restarted && g_gameState.GetBodyOverride() == 1002 && g_gameState.IsInClan()) {
+                    restarted = true;
+                    m_servers->Push(LocalServerKind::Map, Restart());
+                }
+                return;
+            }
+            secondGame = true;
+            bodyInSecond = mode.GetPlayer()->GetBodyOverride();
+            clanInSecond = g_gameState.IsInClan();
+            g_modeMgr.Quit();
+        });
+    if (madeClanStore) {
+        CClanInfoMgr::DestroyInstance();
+    }
+    ASSERT_LT(m_frames, kMaxFrames) << Trace();
+    ASSERT_TRUE(restarted) << "the first character took the body and the clan. " << Trace();
+    ASSERT_TRUE(listSeen) << Trace();
+    EXPECT_EQ(bodyAtList, -1) << "the login screen gives the body up";
+    EXPECT_FALSE(clanAtList) << "the restart answer takes the clan away";
+    ASSERT_TRUE(secondGame) << Trace();
+    EXPECT_EQ(bodyInSecond, -1);
+    EXPECT_FALSE(clanInSecond);
 }
 
 // The windows open when the first character leaves stay closed for the next one: the

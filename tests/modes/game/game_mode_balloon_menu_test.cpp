@@ -10,7 +10,9 @@
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "ui/controls/ui_name_balloon_text.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -212,6 +214,39 @@ TEST_F(GameModeActorMenu, TheLinesFollowWhoIsClickedAndWhoClicks) {
                 EXPECT_EQ(texts.back().rfind("[C-Code] : ", 0), 0u) << c.name;
                 EXPECT_EQ(mode.m_menuActorId, static_cast<std::uint32_t>(kTargetId));
                 EXPECT_EQ(menu->GetX(), 421);
+            }
+        });
+    }
+}
+
+// A character the server places with the restricted entry (0xA89) offers an administrator
+// only the one line 65 and anyone else no menu.
+TEST_F(GameModeActorMenu, ACharacterOfTheRestrictedEntryOffersOnlyAnAdministratorItsOneLine) {
+    constexpr int kAccount = 2000001;
+    for (const bool admin : {false, true}) {
+        g_gameState.Reset();
+        g_gameState.m_accountId = kAccount;
+        ResetClientInfo();
+        if (admin) {
+            g_clientInfo.AdminAids = {kAccount};
+        }
+        Run([&](CGameMode& mode) {
+            AddPlayer(mode, 40, 40);
+            testsupport::PacketBuilder entry(0xA89);
+            entry.U32(kTargetId).U32(0).I16(44).I16(44).U8(1);
+            entry.I16(12).U32(1201).U32(2101).I16(21).I16(22).I16(23).I16(6).I16(3).I16(9);
+            entry.Fixed("Ria", 24);
+            std::vector<BYTE> bytes = entry.Build();
+            GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+            mode.DispatchPackets();
+            ASSERT_NE(mode.GetWorld()->FindActor(kTargetId), nullptr);
+            AddPick(kTargetId, 0, 0, kTargetBox);
+            RightClick(mode);
+            EXPECT_EQ(mode.m_menuCommands, admin ? std::vector<int>{65} : std::vector<int>{}) << admin;
+            auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
+            ASSERT_EQ(menu != nullptr, admin);
+            if (menu != nullptr) {
+                EXPECT_EQ(EntryTexts(*menu).size(), 1u);
             }
         });
     }

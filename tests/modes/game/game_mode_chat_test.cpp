@@ -332,8 +332,8 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
             {"/emblem", [] { return int{g_gameState.m_optGuildEmblem}; }, 0, "Guild Emblem Off"},
             {"/fog", [] { return g_gameState.m_isFogOn; }, 1, "Fog On"},
             {"/aura", [] { return g_gameState.m_optAura; }, 1, "aura on"},
-            {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 0, ""},
-            {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 11, ""},
+            {"/lightmap", [] { return g_optLightmap * 100 + g_LightmapOn * 10 + g_Weather.useWeatherLight; }, 0, ""},
+            {"/lightmap", [] { return g_optLightmap * 100 + g_LightmapOn * 10 + g_Weather.useWeatherLight; }, 111, ""},
             {"/autosavechat", [] { return int{g_gameState.m_autoChatSave}; }, 0, "unknown"},
             {"/notrade", [] { return g_gameState.m_optNoTrade; }, 1, "nt on"},
             {"/nt", [] { return g_gameState.m_optNoTrade; }, 0, "nt off"},
@@ -375,6 +375,24 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
         EXPECT_EQ(notices, (std::vector<std::string>{"sf on", "name on", "nc on", "q1 on", "q2 on", "wi on"}));
     });
     CSoundMgr::DestroyInstance();
+}
+
+// "/lightmap" off also takes the models off the ground's lightmap colours; every map starts
+// with both on again.
+TEST_F(ChatWire, EveryMapStartsWithTheLightmapsAndTheModelsGroundLightOn) {
+    RunInGameMode([&](CGameMode& mode) {
+        EXPECT_EQ(g_Weather.useWeatherLight, 1);
+        Type(mode, "/lightmap");
+        ASSERT_EQ(g_LightmapOn, 0);
+        EXPECT_EQ(g_Weather.useWeatherLight, 0);
+    });
+    RunInGameMode([&](CGameMode& mode) {
+        EXPECT_EQ(g_LightmapOn, 1);
+        EXPECT_EQ(g_Weather.useWeatherLight, 1);
+        EXPECT_EQ(g_optLightmap, 0) << "the setting stays as the command left it";
+        Type(mode, "/lightmap");
+        EXPECT_EQ(g_Weather.useWeatherLight, 1);
+    });
 }
 
 TEST_F(ChatWire, ShowNameMovesTheNameBalloonSwitchesOfSomeServiceTypes) {

@@ -13,9 +13,12 @@
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
 #include "notice_fixture.h"
+#include "support/child_windows.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 
 namespace {
 
@@ -268,6 +271,31 @@ TEST_F(CompanionPackets, MercenaryParametersByNumber) {
         const std::vector<std::int32_t> untouched{s.m_mercValues[1], s.m_mercValues[3], s.m_mercValues[4],
                                                   s.m_mercValues[5]};
         EXPECT_EQ(untouched, (std::vector<std::int32_t>{20, 40, 50, 60})) << "number 9 stores nothing";
+    });
+}
+
+// The mercenary's skill points come as its parameter 12, as the player's own do: with
+// points left its skill list offers the skill-up of a skill that can be raised.
+TEST_F(CompanionPackets, MercenarySkillPointsBringTheSkillUpButtonOfItsSkillList) {
+    RegisterWindowClass("UISkillListWnd", [](int) -> UIWindow* { return new UISkillListWnd(); });
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        Feed(mode, MercInfo(kMercId, "Cal"));
+        PacketBuilder skills(0x29D, true);
+        skills.U16(8201).U32(1).I16(1).I16(10).I16(2).Fixed("MER_SKILL", 24).U8(1); // can be raised
+        Feed(mode, skills.Build());
+        auto* list = dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILLLISTWND2));
+        ASSERT_NE(list, nullptr);
+        const auto skillUp = [&] {
+            return testsupport::ChildWithId<UIBitmapButton>(*list, UISkillListWnd::CMD_SKILL_UP);
+        };
+        ASSERT_NE(skillUp(), nullptr);
+        EXPECT_EQ(skillUp()->GetX(), -200) << "no points yet";
+        Feed(mode, Param(0x2A2, 12, 1));
+        EXPECT_EQ(g_gameState.m_mercSkillPoints, 1);
+        EXPECT_EQ(skillUp()->GetX(), 78);
+        Feed(mode, Param(0x2A2, 12, 0));
+        EXPECT_EQ(skillUp()->GetX(), -200) << "the last point spent";
     });
 }
 

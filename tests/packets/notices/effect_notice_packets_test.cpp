@@ -1,6 +1,7 @@
 // Actor effect and recovery notices, and the actor, map and effect notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -367,6 +368,60 @@ TEST_F(EffectNotices, AuraCommandRestartsTheMarkerEffects) {
         mode.SendMsg(MM_CHAT_LINE, 106, reinterpret_cast<std::intptr_t>(parts), 0, 0); // "/aura"
         EXPECT_EQ(g_gameState.m_optAura, 1);
         EXPECT_EQ(EffectIds(*actor), (std::vector<int>{200, 976})) << "removed, then started with both effects";
+    });
+}
+
+// An actor with a level marker that hides, cloaks or takes option bit 6 loses the marker's
+// effect and shows it again when it comes back into view.
+TEST_F(EffectNotices, ALevelMarkerComesBackWhenTheActorShowsAgain) {
+    const auto state = [](std::uint32_t option) {
+        return PacketBuilder(0x229).U32(kActorId).I16(0).I16(0).U32(option).U8(0).Build();
+    };
+    const auto marked = [](const CGameActor& actor) {
+        const std::vector<int> ids = EffectIds(actor);
+        return std::find(ids.begin(), ids.end(), 976) != ids.end();
+    };
+    for (const std::uint32_t hidden : {0x2u, 0x4u, 0x40u}) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            CGameActor* actor = GameModeTest::AddActor(mode, kActorId, 0.0f, 0.0f);
+            actor->SetJob(1);
+            g_gameState.m_externalSettings.baseLevel = 99;
+            Feed(mode, PacketBuilder(0x28A).U32(kActorId).U32(0).U32(99).U32(0).Build());
+            ASSERT_TRUE(marked(*actor)) << hidden;
+            Feed(mode, state(hidden));
+            EXPECT_FALSE(marked(*actor)) << hidden;
+            Feed(mode, state(0));
+            EXPECT_TRUE(marked(*actor)) << hidden << ": the marker is shown again";
+        });
+    }
+}
+
+// Option bit 6 hides the sprites attached to another actor (an emotion bubble) and its end
+// shows them again, also one made undrawn while the bit was set (the frozen mark).
+TEST_F(EffectNotices, OptionBitSixHidesTheSpritesAttachedToAnotherActorUntilItEnds) {
+    const auto state = [](int body, std::uint32_t option) {
+        return PacketBuilder(0x229).U32(kActorId).I16(static_cast<std::int16_t>(body)).I16(0).U32(option).U8(0).Build();
+    };
+    const auto drawn = [](const CGameActor& actor) {
+        std::vector<int> flags;
+        for (const CMsgEffect* text : actor.GetAttachedTexts()) {
+            flags.push_back(text->m_drawEnabled);
+        }
+        return flags;
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* actor = GameModeTest::AddActor(mode, kActorId, 0.0f, 0.0f);
+        actor->SetJob(1);
+        Feed(mode, PacketBuilder(0xC0).U32(kActorId).U8(34).Build()); // the lasting emotion
+        ASSERT_EQ(drawn(*actor), std::vector<int>{1});
+        Feed(mode, state(0, 0x40));
+        EXPECT_EQ(drawn(*actor), std::vector<int>{0}) << "the bubble hides with its actor";
+        Feed(mode, state(2, 0x40));
+        EXPECT_EQ(drawn(*actor), (std::vector<int>{0, 0})) << "the frozen mark comes undrawn";
+        Feed(mode, state(2, 0));
+        EXPECT_EQ(drawn(*actor), (std::vector<int>{1, 1})) << "both show again";
     });
 }
 

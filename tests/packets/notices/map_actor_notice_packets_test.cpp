@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/msg_effect.h"
 #include "chat_line_records.h"
 #include "effects/primitives/actor_id_slot.h"
 #include "effects/primitives/effect_prim.h"
@@ -82,6 +83,35 @@ TEST_F(MapActorNoticePackets, MapTypesSetTheWorldsFlags) {
             Feed(mode, PacketBuilder(0x1D6).I16(c.mapId).Build());
             EXPECT_EQ(g_gameState.m_curMapId, c.mapId);
             EXPECT_EQ(ReadFlags(mode), c.flags) << c.mapId << " " << c.property9 << " " << c.property15;
+        });
+    }
+}
+
+// Damage numbers stay hidden on guild-war maps (map types 8 and 18) and team maps (map type
+// 19); ranking maps and map kind 2 show them.
+TEST_F(MapActorNoticePackets, GuildWarAndTeamMapsHideDamageNumbers) {
+    const struct {
+        const char* what;
+        std::vector<BYTE> notice;
+        bool shown;
+    } cases[] = {
+        {"an open map", PacketBuilder(0x1D6).I16(3).Build(), true},
+        {"a ranking map", PacketBuilder(0x1D6).I16(5).Build(), true},
+        {"map kind 2", PacketBuilder(0x199).U16(2).Build(), true},
+        {"a guild-war map", PacketBuilder(0x1D6).I16(8).Build(), false},
+        {"a team map", PacketBuilder(0x1D6).I16(19).Build(), false},
+    };
+    for (const auto& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            CGameActor* actor = GameModeTest::AddActor(mode, 2300, 0.0f, 0.0f);
+            Feed(mode, c.notice);
+            actor->SendMsg(nullptr, AM_SHOW_NUMBER, 123, 0xFFFFFF, 21, 0);
+            int digits = 0;
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                digits += dynamic_cast<CMsgEffect*>(object) != nullptr ? 1 : 0;
+            }
+            EXPECT_EQ(digits, c.shown ? 3 : 0) << c.what;
         });
     }
 }

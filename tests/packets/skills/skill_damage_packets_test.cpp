@@ -40,6 +40,7 @@ struct SDamage {
     int hits = 1;
     int cellX = 0;
     int cellY = 0;
+    int result = 8;
 };
 
 std::vector<BYTE> Damage(const SDamage& d) {
@@ -53,7 +54,9 @@ std::vector<BYTE> Damage(const SDamage& d) {
     } else {
         b.I16(static_cast<std::int16_t>(d.damage));
     }
-    b.I16(static_cast<std::int16_t>(d.level)).I16(static_cast<std::int16_t>(d.hits)).U8(8);
+    b.I16(static_cast<std::int16_t>(d.level))
+        .I16(static_cast<std::int16_t>(d.hits))
+        .U8(static_cast<std::uint8_t>(d.result));
     return b.Build();
 }
 
@@ -215,6 +218,36 @@ TEST_F(SkillDamagePackets, RecordsWidenTheirFieldsAndCarryTheCellOnlyInTheShortF
             EXPECT_EQ(hit.srcY, c.expectedY) << c.id;
             EXPECT_EQ(hit.attackMotion, 300);
             EXPECT_EQ(hit.damageMotion, 400);
+        });
+    }
+}
+
+// The result byte decides whether the user shows the skill at all: results 7, 10, 11 and
+// 12 leave the user as it stood and queue no hit on the target. (Result 5 queues a plain
+// hit without turning the user.)
+TEST_F(SkillDamagePackets, OnlyTheShownResultsTurnTheUserAndQueueAHit) {
+    const struct {
+        int result;
+        bool queued;
+        bool turns;
+    } cases[] = {{4, true, true},    {5, true, false}, {6, true, true},    {7, false, false},
+                 {8, true, true},    {9, true, true},  {10, false, false}, {11, false, false},
+                 {12, false, false}, {13, true, true}, {3, false, false},  {14, false, false}};
+    for (const auto& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            CGameActor* user = GameModeTest::AddActor(mode, static_cast<int>(kActorId), 0.0f, 0.0f);
+            user->SetJob(kHumanJob);
+            CGameActor* target = GameModeTest::AddActor(mode, static_cast<int>(kTargetId), 40.0f, 0.0f);
+            target->SetJob(kMonsterJob);
+            const float facing = user->m_angle;
+            SDamage d;
+            d.id = 0x1DE;
+            d.damage = 120;
+            d.result = c.result;
+            Feed(mode, Damage(d));
+            EXPECT_EQ(!target->m_queuedMsgs.empty(), c.queued) << "result " << c.result;
+            EXPECT_EQ(user->m_angle != facing, c.turns) << "result " << c.result << ": the user turns to the target";
         });
     }
 }

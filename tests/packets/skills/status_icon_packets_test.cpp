@@ -8,9 +8,11 @@
 
 #include "../notices/notice_fixture.h"
 #include "actors/pc.h"
+#include "app/mode_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 
 namespace {
 
@@ -393,6 +395,28 @@ TEST_F(StatusPackets, TheEndOfATransformationStatusGivesThePlayerItsOwnBodyBack)
     }
 }
 
+// Entering another map starts the player with its own body: the layers the last map's
+// statuses set go with that map (the server sends the statuses that still hold anew).
+TEST_F(StatusPackets, TheNextMapStartsThePlayerWithItsOwnBody) {
+    g_gameState.SetCurrentMap("velmora", 7);
+    std::string nextWorld;
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        Feed(mode, Change43F(kOwnId, 651, 1, 9999, 1002));
+        ASSERT_EQ(g_gameState.GetBodyOverride(), 1002);
+        Feed(mode, PacketBuilder(0x91).Fixed("brightling.gat", 16).I16(31).I16(12).Build());
+        nextWorld = g_modeMgr.GetNextWorldName();
+    });
+    ASSERT_EQ(nextWorld, "brightling.rsw");
+    RunInGameMode(
+        [&](CGameMode& mode) {
+            RecordingPlayer* player = PreparePlayer(mode);
+            EXPECT_EQ(g_gameState.GetBodyOverride(), -1);
+            EXPECT_EQ(player->GetBodyOverride(), -1);
+        },
+        nextWorld.c_str());
+}
+
 TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
     AddMember(0);
     RunInGameMode([&](CGameMode& mode) {
@@ -438,6 +462,60 @@ TEST_F(StatusPackets, AStatusChangeStartsAndStopsTheStrEffectOfAnotherActor) {
         if (made) {
             CEffectMgr::DestroyInstance();
         }
+    });
+}
+
+// Status 755 starts its first particle effect only on an actor without a minimap mark of
+// the server; the second starts on both.
+TEST_F(StatusPackets, Status755LeavesOutItsFirstEffectOnAnActorMarkedOnTheMinimap) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
+        CEffectMgr* particles = CEffectMgr::GetInstance();
+        constexpr int kMarked = 9000;
+        constexpr int kUnmarked = 9001;
+        for (const int id : {kMarked, kUnmarked}) {
+            auto* actor = new CGameActor;
+            actor->m_id = id;
+            actor->m_pos = mode.GetWorld()->player->m_pos;
+            mode.GetWorld()->objects.push_back(actor);
+            mode.GetWorld()->actors.push_back(actor);
+        }
+        Feed(mode, PacketBuilder(0x9C1).U32(kMarked).I16(12).I16(34).Build());
+        for (const int id : {kMarked, kUnmarked}) {
+            Feed(mode, Change43F(static_cast<std::uint32_t>(id), 755, 1, 9999));
+            EXPECT_EQ(particles->FindEffect(id, 1061) != nullptr, id == kUnmarked) << id;
+            EXPECT_NE(particles->FindEffect(id, 1075), nullptr) << id;
+        }
+        g_tempMinimapMarks.clear();
+        if (made) {
+            CEffectMgr::DestroyInstance();
+        }
+    });
+}
+
+// Status 673 gives an actor the cart of its first value and takes it away when it ends: the
+// cart follows another player, and the player's equipment window offers to release it.
+TEST_F(StatusPackets, Status673HitchesTheCartOfItsValueAndItsEndUnhitchesIt) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        constexpr int kOther = 9000;
+        auto* other = new CGameActor;
+        other->m_id = kOther;
+        other->SetJob(1);
+        mode.GetWorld()->objects.push_back(other);
+        mode.GetWorld()->actors.push_back(other);
+        ASSERT_TRUE(UIEquipWnd::IsReleaseHidden()) << "no cart yet";
+
+        Feed(mode, Change43F(kOwnId, 673, 1, 9999, 3));
+        EXPECT_FALSE(UIEquipWnd::IsReleaseHidden()) << "the equipment window offers the cart's release";
+        Feed(mode, Change43F(kOther, 673, 1, 9999, 3));
+        EXPECT_NE(other->GetSlot(SLOT_MOUNT), nullptr) << "the cart follows the other player";
+
+        Feed(mode, Change43F(kOwnId, 673, 0, 0));
+        EXPECT_TRUE(UIEquipWnd::IsReleaseHidden());
+        Feed(mode, Change43F(kOther, 673, 0, 0));
+        EXPECT_EQ(other->GetSlot(SLOT_MOUNT), nullptr);
     });
 }
 

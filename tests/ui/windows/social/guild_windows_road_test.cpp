@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "guild_window_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "packets/services/storage_window_state.h"
@@ -193,6 +194,31 @@ TEST_F(GuildWindowTest, TheClanPacketLetsTheHotKeyOpenTheClanWindow) {
     harness.Dispatch();
     g_windowMgr.ProcessHotKey(kHotKeyCode);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CLANINFOMANAGEWND), nullptr) << "after leaving the key opens nothing";
+}
+
+// Back to the character list (the restart answer 0xB3): the clan goes with the character,
+// and the clan hot key opens nothing for the next one.
+TEST_F(GuildWindowTest, AfterTheRestartAnswerTheClanHotKeyOpensNothing) {
+    testsupport::DispatchHarness harness;
+    UseScript("function GetBehaviorOfHotKey(key, modifier) return 144 end");
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+    harness.Arrive(PacketBuilder(0x98A, true)
+                       .U32(2)
+                       .Fixed("Wardens", 24)
+                       .Fixed("Iris", 24)
+                       .Fixed("lakeside.gat", 16)
+                       .U8(0)
+                       .U8(0)
+                       .Build());
+    harness.Dispatch();
+    ASSERT_TRUE(g_gameState.IsInClan());
+    const int firstLoginState = g_firstLoginState;
+    harness.Arrive(PacketBuilder(0xB3).U8(1).Build());
+    harness.Dispatch();
+    g_firstLoginState = firstLoginState; // the login mode this answer asks for is not run here
+    EXPECT_FALSE(g_gameState.IsInClan());
+    g_windowMgr.ProcessHotKey(kHotKeyCode);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_CLANINFOMANAGEWND), nullptr);
 }
 
 } // namespace
