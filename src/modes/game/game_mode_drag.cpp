@@ -154,8 +154,10 @@ void CGameMode::DropHeld(int x, int y) {
     }
     if (source == kFromQuickSlot || source == kFromShortCut) {
         if (m_drag.kind == 1) {
-            // Dropped outside the bar: the bar empties the slot.
+            // Dropped outside the bar: the bar empties the slot, and a replay being recorded
+            // keeps the drop so that playback empties it too.
             if (UIWindow* bar = g_windowMgr.GetWindow(source == kFromQuickSlot ? WID_QUIKSLOTWND : WID_SHORTCUTWND)) {
+                bar->RecordReplayItemEvent(x, y, m_drag, -1);
                 bar->OnDrop(x, y, &m_drag);
             }
         } else if (g_gameState.HasInventoryIndex(m_drag.id)) {
