@@ -545,6 +545,7 @@ public:
     int CountPendingItems() const;
     // Gives every occupied slot back to the inventory; the slots keep their records.
     void ReturnPendingItems();
+    // Empties the five slots and the attachment weight shown with them.
     void ClearPendingItems();
     // Gives part of the slot of the inventory index back; the slot never goes below 0.
     void ReturnPendingItemCount(std::int32_t index, std::int32_t count);
