@@ -1441,6 +1441,7 @@ public:
     std::vector<std::uint32_t> m_pingSamples;
     std::int32_t m_isLowMemory = 0;
     std::int32_t m_friendStateNotice = 1;
+    // The player's cart (status 673); below 1: no cart, and skills 41 and 154 are refused.
     std::int32_t m_equipWndValue = 0;
     std::int32_t m_isNoCtrl = 0;
     float m_statusScale = 0.0f;
@@ -1539,8 +1540,6 @@ public:
     BYTE m_inventoryDropBlocked = 0;
     // The title of the last own shop opened.
     std::string m_myShopTitle;
-    // What skills 41 and 154 need above 0 (message 660 when missing).
-    std::int32_t m_skillSupplyValue = 0;
     // Set by the login mode when a character was chosen; the first map entry clears it.
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;
