@@ -1496,7 +1496,8 @@ public:
     std::int32_t m_optNoTalkMsg = 0;
     std::int32_t m_optQuickSpell = 0;
     std::int32_t m_optNoTrade = 0;
-    std::int32_t m_optWindow = 0;
+    // Windows snap to each other ("/window"); on from the start.
+    std::int32_t m_optWindow = 1;
     std::uint8_t m_fixedLoadingScreen = 0;
     std::int32_t m_optNoTalkMsg2 = 0;
 

@@ -313,8 +313,8 @@ public:
     static bool IsLastFocusableControl(UIWindow* control);
     bool SendEnterToActive();
     void SendToFrameWindows(int message);
-    // The offset that snaps a frame window to the screen edges and, unless it belongs to
-    // the same docked group, to other windows.
+    // The offset that snaps a frame window to the screen edges and, while snapping is on
+    // and unless it belongs to the same docked group, to other windows.
     void GetSnapOffset(UIWindow* frameWindow, int& dx, int& dy, int againstAll);
     void RemoveSnapRect(UIWindow* frameWindow);
 
