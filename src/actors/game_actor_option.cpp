@@ -45,6 +45,14 @@ constexpr int kRuwachTicks = 200;
 constexpr int kIdleOptionCounter = 36000;
 constexpr int kLevelEffects[5] = {737, 738, 735, 736, 228};
 
+// Leaving a state in which the server may have dropped an item-use request unanswered
+// lets the game mode send the next one.
+void ClearItemUseWait() {
+    if (CGameMode* mode = GetCurGameMode()) {
+        mode->m_useItemPending = 0;
+    }
+}
+
 } // namespace
 
 bool CGameActor::IsSelf() const {
@@ -140,6 +148,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
         } else {
             if (!quiet) {
                 SendMsg(this, AM_SMOKE_EFFECT, 0, 0, 0, 0);
+                ClearItemUseWait();
             }
             m_isShown = 1;
             if (!self) {
@@ -203,7 +212,10 @@ void CGameActor::ApplyBodyState(int old, bool quiet) {
         return;
     }
     switch (old) {
-    case 1: PlayPositional("_stone_explosion.wav"); break;
+    case 1:
+        PlayPositional("_stone_explosion.wav");
+        ClearItemUseWait();
+        break;
     case 2:
         SendMsg(this, AM_HIDE_FROZEN, 0, 0, 0, 0);
         SendMsg(this, AM_THAW_EFFECT, 0, 0, 0, 0);
@@ -212,9 +224,16 @@ void CGameActor::ApplyBodyState(int old, bool quiet) {
         m_isMotionFrozen = 0;
         m_isTinted = 0;
         m_color |= 0x00FFFFFF;
+        ClearItemUseWait();
         break;
-    case 3: SendMsg(this, AM_HIDE_STUN, 0, 0, 0, 0); break;
-    case 4: SendMsg(this, AM_HIDE_SLEEP, 0, 0, 0, 0); break;
+    case 3:
+        SendMsg(this, AM_HIDE_STUN, 0, 0, 0, 0);
+        ClearItemUseWait();
+        break;
+    case 4:
+        SendMsg(this, AM_HIDE_SLEEP, 0, 0, 0, 0);
+        ClearItemUseWait();
+        break;
     case 7: SendMsg(this, AM_SHADOW_EFFECT_OFF, 0, 0, 0, 0); break;
     default: break;
     }

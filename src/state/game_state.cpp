@@ -280,7 +280,6 @@ void CGameState::Reset() {
     ResetSnapshotValues();
     m_inventoryDropBlocked = 0;
     m_myShopTitle.clear();
-    m_skillSupplyValue = 0;
     m_isFirstMapAfterLogin = 0;
     m_wheelTakenMark = 0;
     StorePlayerName("");

@@ -545,6 +545,7 @@ public:
     int CountPendingItems() const;
     // Gives every occupied slot back to the inventory; the slots keep their records.
     void ReturnPendingItems();
+    // Empties the five slots and the attachment weight shown with them.
     void ClearPendingItems();
     // Gives part of the slot of the inventory index back; the slot never goes below 0.
     void ReturnPendingItemCount(std::int32_t index, std::int32_t count);
@@ -1443,6 +1444,7 @@ public:
     std::vector<std::uint32_t> m_pingSamples;
     std::int32_t m_isLowMemory = 0;
     std::int32_t m_friendStateNotice = 1;
+    // The player's cart (status 673); below 1: no cart, and skills 41 and 154 are refused.
     std::int32_t m_equipWndValue = 0;
     std::int32_t m_isNoCtrl = 0;
     float m_statusScale = 0.0f;
@@ -1497,7 +1499,8 @@ public:
     std::int32_t m_optNoTalkMsg = 0;
     std::int32_t m_optQuickSpell = 0;
     std::int32_t m_optNoTrade = 0;
-    std::int32_t m_optWindow = 0;
+    // Windows snap to each other ("/window"); on from the start.
+    std::int32_t m_optWindow = 1;
     std::uint8_t m_fixedLoadingScreen = 0;
     std::int32_t m_optNoTalkMsg2 = 0;
 
@@ -1541,8 +1544,6 @@ public:
     BYTE m_inventoryDropBlocked = 0;
     // The title of the last own shop opened.
     std::string m_myShopTitle;
-    // What skills 41 and 154 need above 0 (message 660 when missing).
-    std::int32_t m_skillSupplyValue = 0;
     // Set by the login mode when a character was chosen; the first map entry clears it.
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;

@@ -371,6 +371,8 @@ void CGameState::ClearPendingItems() {
     for (SItemRecord& slot : m_pendingItemSlots) {
         slot.count = 0;
     }
+    // The weight the mail replies gave belongs to the attachments just cleared.
+    m_mailAttachWeight = 0;
 }
 
 void CGameState::ReturnPendingItemCount(std::int32_t index, std::int32_t count) {

@@ -371,7 +371,7 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_optNoTalkMsg = 0;
     m_optQuickSpell = 0;
     m_optNoTrade = 0;
-    m_optWindow = 0;
+    m_optWindow = 1;
     m_fixedLoadingScreen = 0;
     m_optNoTalkMsg2 = 0;
     m_petAutoFeeding = 0;

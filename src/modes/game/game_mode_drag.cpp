@@ -24,8 +24,10 @@ constexpr int kNoInventoryMsg = 690;
 constexpr int kBarItemMsg = 1696;
 constexpr int kEquipOpenMsg = 189;
 constexpr int kMailOpenMsg = 2736;
-// Window message of the drop-count window: ask how many to drop.
+// Window message of the drop-count window: ask how many to drop, for purpose 0 (onto
+// the ground).
 constexpr int kAskDropCount = 13;
+constexpr int kDropOnGround = 0;
 constexpr int kNoWorldDropWnd = 296;
 // The skill's picture lives under the item folder: "아이템\"
 constexpr const char kSkillPictureFolder[] = "\xBE\xC6\xC0\xCC\xC5\xDB\\";
@@ -152,8 +154,10 @@ void CGameMode::DropHeld(int x, int y) {
     }
     if (source == kFromQuickSlot || source == kFromShortCut) {
         if (m_drag.kind == 1) {
-            // Dropped outside the bar: the bar empties the slot.
+            // Dropped outside the bar: the bar empties the slot, and a replay being recorded
+            // keeps the drop so that playback empties it too.
             if (UIWindow* bar = g_windowMgr.GetWindow(source == kFromQuickSlot ? WID_QUIKSLOTWND : WID_SHORTCUTWND)) {
+                bar->RecordReplayItemEvent(x, y, m_drag, -1);
                 bar->OnDrop(x, y, &m_drag);
             }
         } else if (g_gameState.HasInventoryIndex(m_drag.id)) {
@@ -191,9 +195,12 @@ void CGameMode::DropHeld(int x, int y) {
         }
         if (m_drag.count == 1) {
             SendMsg(MM_DROP_ITEM, m_drag.id, 1, 0, 0);
-        } else if (g_windowMgr.SetWindowShow(WID_ITEMDROPCNTWND, 1)) {
+        } else {
+            // The count window is kept between uses: it is told its purpose every time,
+            // or OK would complete whatever move it asked for last.
+            g_windowMgr.SetWindowShow(WID_ITEMDROPCNTWND, 1);
             if (UIWindow* counter = g_windowMgr.GetWindow(WID_ITEMDROPCNTWND)) {
-                counter->SendMsg(nullptr, kAskDropCount, 0, 0, 0, 0);
+                counter->SendMsg(nullptr, kAskDropCount, kDropOnGround, 0, 0, 0);
             }
         }
         g_windowMgr.EndDragWindow();

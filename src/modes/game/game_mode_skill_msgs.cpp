@@ -33,7 +33,8 @@ constexpr int kRestrictedSkillMsg = 1886;
 constexpr int kMountedMsg = 1462;
 constexpr int kExamineSkill = 93;
 constexpr int kLowSpMsg = 202;
-constexpr int kMissingSupplyMsg = 660;
+// Skills 41 and 154 work only with a cart.
+constexpr int kNoCartMsg = 660;
 constexpr int kForbiddenWordMsg = 50;
 constexpr int kCoupleShoutMsg = 759;
 constexpr DWORD kInfoColor = 0x6E96FF;
@@ -180,8 +181,8 @@ void CGameMode::UseSkillOnActor(int skillId, int targetId, int level, bool skipR
             ChatLine(kLowSpMsg, kRefusalColor, kSkillChatKind);
             return;
         }
-        if (g_gameState.m_skillSupplyValue <= 0) {
-            ChatLine(kMissingSupplyMsg, kRefusalColor, kSkillChatKind);
+        if (g_gameState.m_equipWndValue <= 0) {
+            ChatLine(kNoCartMsg, kRefusalColor, kSkillChatKind);
             return;
         }
         g_windowMgr.MakeWindow(WID_SELECTCARTWND);
@@ -190,8 +191,8 @@ void CGameMode::UseSkillOnActor(int skillId, int targetId, int level, bool skipR
             ChatLine(kLowSpMsg, kRefusalColor, kSkillChatKind);
             return;
         }
-        if (g_gameState.m_skillSupplyValue <= 0) {
-            ChatLine(kMissingSupplyMsg, kRefusalColor, kSkillChatKind);
+        if (g_gameState.m_equipWndValue <= 0) {
+            ChatLine(kNoCartMsg, kRefusalColor, kSkillChatKind);
             return;
         }
     }

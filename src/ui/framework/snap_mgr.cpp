@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/mode.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -198,8 +199,12 @@ void CSnapMgr::ClearMarks() {
     }
 }
 
+bool CSnapMgr::IsEnabled() const { return g_gameState.m_optWindow != 0; }
+
+void CSnapMgr::SetEnabled(bool enabled) { g_gameState.m_optWindow = enabled ? 1 : 0; }
+
 void CSnapMgr::AddAnchorWindow(UIFrameWnd* window) {
-    if (!m_enabled || window == nullptr || Find(window) != nullptr || m_anchor != nullptr) {
+    if (!IsEnabled() || window == nullptr || Find(window) != nullptr || m_anchor != nullptr) {
         return;
     }
     m_objects.push_back(std::make_unique<SnapObject>(window));
@@ -207,7 +212,7 @@ void CSnapMgr::AddAnchorWindow(UIFrameWnd* window) {
 }
 
 void CSnapMgr::AddWindow(UIFrameWnd* window) {
-    if (!m_enabled || window == nullptr || Find(window) != nullptr) {
+    if (!IsEnabled() || window == nullptr || Find(window) != nullptr) {
         return;
     }
     auto object = std::make_unique<SnapObject>(window);

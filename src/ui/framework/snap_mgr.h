@@ -45,9 +45,10 @@ public:
     CSnapMgr(const CSnapMgr&) = delete;
     CSnapMgr& operator=(const CSnapMgr&) = delete;
 
-    // The program-wide snapping switch (on from the start).
-    bool IsEnabled() const { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    // The program-wide snapping switch, the game state's window option ("/window"; on
+    // from the start).
+    bool IsEnabled() const;
+    void SetEnabled(bool enabled);
 
     void AddAnchorWindow(UIFrameWnd* window);
     void AddWindow(UIFrameWnd* window);
@@ -81,7 +82,6 @@ private:
 
     SnapObject* m_anchor = nullptr;
     std::vector<std::unique_ptr<SnapObject>> m_objects;
-    bool m_enabled = true;
 };
 
 extern CSnapMgr g_snapMgr;

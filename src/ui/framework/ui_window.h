@@ -259,6 +259,9 @@ public:
     // Replay recording of user-interface events (nothing unless a replay is recorded).
     // The command record of the dialog windows (event 900).
     bool RecordReplayCommand(int a, int b, int c, int d);
+    // The held item or skill let go on a window at (x, y) of that window (event 901):
+    // written while the window (this one for -1) records item events. True when written.
+    bool RecordReplayItemEvent(int x, int y, const SDragInfo& drag, int windowId);
     // The texts of the child edit controls (event 902): the record length, 14 when
     // nothing was written, 0 when not recording.
     int RecordReplayEditTexts();

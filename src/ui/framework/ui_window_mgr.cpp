@@ -505,6 +505,12 @@ bool UIWindowMgr::DropAt(int x, int y, SDragInfo* drag) {
     int top = 0;
     target->GetGlobalCoor(left, top);
     if (drag != nullptr) {
+        // A replay being recorded keeps the drop so that playback puts the same thing there.
+        // Only a window records it: a control's id is its command id, which playback would
+        // take for another window's.
+        if (target->GetParent() == nullptr) {
+            target->RecordReplayItemEvent(x - left, y - top, *drag, -1);
+        }
         drag->target = target;
     }
     target->OnDrop(x - left, y - top, drag);

@@ -159,7 +159,8 @@ public:
     UIWindow* GetDragWindow() const { return m_dragWindow; }
     bool IsDragWindowActive();
     void MoveDragWindow(int x, int y);
-    // Hands the drag to the window under the point (the record notes it as its target).
+    // Hands the drag to the window under the point (the record notes it as its target);
+    // a replay being recorded keeps the drop when that window records item events.
     bool DropAt(int x, int y, SDragInfo* drag);
     // A dragged drag window ends (state 1) and goes; ClearDragWindow drops it unconditionally.
     void EndDragWindow();
@@ -312,8 +313,8 @@ public:
     static bool IsLastFocusableControl(UIWindow* control);
     bool SendEnterToActive();
     void SendToFrameWindows(int message);
-    // The offset that snaps a frame window to the screen edges and, unless it belongs to
-    // the same docked group, to other windows.
+    // The offset that snaps a frame window to the screen edges and, while snapping is on
+    // and unless it belongs to the same docked group, to other windows.
     void GetSnapOffset(UIWindow* frameWindow, int& dx, int& dy, int againstAll);
     void RemoveSnapRect(UIWindow* frameWindow);
 

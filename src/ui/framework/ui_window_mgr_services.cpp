@@ -653,7 +653,9 @@ void UIWindowMgr::GetSnapOffset(UIWindow* window, int& dx, int& dy, int againstA
     bool settledY = oy != 0;
     dx = ox;
     dy = oy;
-    if (settledX && settledY) {
+    // With snapping off ("/window") a window still snaps to the screen edges, not to the
+    // other windows.
+    if ((settledX && settledY) || !g_snapMgr.IsEnabled()) {
         return;
     }
     const auto* self = dynamic_cast<const UIFrameWnd*>(window);
@@ -683,8 +685,6 @@ void UIWindowMgr::GetSnapOffset(UIWindow* window, int& dx, int& dy, int againstA
     }
 }
 
-void UIWindowMgr::RemoveSnapRect(UIWindow* frameWindow) {
-    if (g_snapMgr.IsEnabled()) {
-        m_snapRects.erase(frameWindow);
-    }
-}
+// Erased whether snapping is on or not: snapping can be switched off while windows are
+// open, and a deleted window's rectangle must not stay behind.
+void UIWindowMgr::RemoveSnapRect(UIWindow* frameWindow) { m_snapRects.erase(frameWindow); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "modes/game/drag_record.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 #include "ui/framework/replay_ui_link.h"
@@ -12,15 +13,19 @@
 namespace {
 
 constexpr int kEventCommand = 900;
+constexpr int kEventItem = 901;
 constexpr int kEventEditTexts = 902;
 constexpr int kEventText = 907;
 constexpr int kEventValuesText = 908;
 constexpr int kEventValues = 913;
+constexpr int kReplayFlagItemEvents = 5;
 constexpr int kReplayFlagEditTexts = 6;
 constexpr int kEditWindowKind = 2;
 constexpr std::size_t kHeadBytes = 6;
 constexpr std::size_t kEditTextsHeadBytes = 14;
 constexpr std::size_t kTextFieldBytes = 100;
+// The option block of a held item is cut to its first 21 bytes.
+constexpr std::size_t kDragOptionBytes = 21;
 constexpr std::size_t kEditTextBuffer = 260;
 constexpr std::size_t kMaxRecordBytes = 0xFFFF;
 
@@ -46,6 +51,31 @@ bool WriteCounted(CByteWriter& record) {
     return Finish(record) && WriteReplayUIRecord(record.Data(), kReplayStampCounted);
 }
 
+// The held item or skill packed without gaps, as the item event carries it.
+void WriteDragRecord(CByteWriter& out, const SDragInfo& drag) {
+    for (std::int32_t value :
+         {drag.source, drag.id, drag.itemA, drag.itemB, drag.count, drag.slot, drag.index, drag.itemC}) {
+        out.I32(value);
+    }
+    out.U8(static_cast<std::uint8_t>(drag.identified));
+    out.FixedString(drag.resourceName, kTextFieldBytes);
+    out.FixedString(drag.name, kTextFieldBytes);
+    out.FixedString(drag.skillName, kTextFieldBytes);
+    out.I32(drag.level);
+    for (std::int32_t card : drag.cards) {
+        out.I32(card);
+    }
+    out.U8(drag.kind);
+    out.I32(drag.reserved);
+    out.I32(drag.optionCount);
+    CByteWriter options;
+    for (const SDragInfo::SOption& option : drag.options) {
+        options.I32(option.value);
+        options.U8(option.param);
+    }
+    out.Bytes(options.Data().data(), kDragOptionBytes);
+}
+
 } // namespace
 
 bool UIWindow::RecordReplayCommand(int a, int b, int c, int d) {
@@ -56,6 +86,19 @@ bool UIWindow::RecordReplayCommand(int a, int b, int c, int d) {
     for (int value : {m_id, a, b, c, d}) {
         record.I32(value);
     }
+    return WriteCounted(record);
+}
+
+bool UIWindow::RecordReplayItemEvent(int x, int y, const SDragInfo& drag, int windowId) {
+    const int target = windowId == -1 ? m_id : windowId;
+    if (!IsReplayRecording() || g_windowMgr.GetReplayWindowFlag(kReplayFlagItemEvents, target) == 0) {
+        return false;
+    }
+    CByteWriter record = StartRecord(kEventItem);
+    record.I32(target);
+    record.I32(x);
+    record.I32(y);
+    WriteDragRecord(record, drag);
     return WriteCounted(record);
 }
 

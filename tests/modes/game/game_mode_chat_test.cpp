@@ -26,6 +26,7 @@
 #include "support/map_generator.h"
 #include "support/navi_tables.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -372,7 +373,8 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
         for (const auto& line : TakeLines()) {
             notices.push_back(line.first);
         }
-        EXPECT_EQ(notices, (std::vector<std::string>{"sf on", "name on", "nc on", "q1 on", "q2 on", "wi on"}));
+        // Windows snap to each other from the start: "/window" among them switches it off.
+        EXPECT_EQ(notices, (std::vector<std::string>{"sf on", "name on", "nc on", "q1 on", "q2 on", "wi off"}));
     });
     CSoundMgr::DestroyInstance();
 }
@@ -392,6 +394,44 @@ TEST_F(ChatWire, EveryMapStartsWithTheLightmapsAndTheModelsGroundLightOn) {
         EXPECT_EQ(g_optLightmap, 0) << "the setting stays as the command left it";
         Type(mode, "/lightmap");
         EXPECT_EQ(g_Weather.useWeatherLight, 1);
+    });
+}
+
+// "/window" switches whether a moved window snaps to the other windows' edges.
+TEST_F(ChatWire, WindowSwitchesWhetherAMovedWindowSnapsToTheOthers) {
+    LoadMessages({{850, "wi on"}, {851, "wi off"}});
+    RunInGameMode([&](CGameMode& mode) {
+        const auto frame = [](int x, int y) {
+            auto* window = new UIFrameWnd();
+            window->Create(100, 100);
+            g_windowMgr.AddWindow(window);
+            window->Move(x, y);
+            return window;
+        };
+        frame(317, 211);
+        UIFrameWnd* moved = frame(20, 20);
+        TakeLines();
+        const struct {
+            const char* line;
+            const char* notice;
+            POINT at;
+        } cases[] = {
+            {nullptr, nullptr, {417, 211}},
+            {"/window", "wi off", {423, 215}},
+            {"/window", "wi on", {417, 211}},
+        };
+        for (const auto& c : cases) {
+            if (c.line != nullptr) {
+                Type(mode, c.line);
+                const auto lines = TakeLines();
+                ASSERT_FALSE(lines.empty());
+                EXPECT_EQ(lines.back().first, c.notice);
+            }
+            moved->Move(20, 20);
+            moved->Move(423, 215);
+            EXPECT_EQ(moved->GetX(), c.at.x) << (c.notice != nullptr ? c.notice : "from the start");
+            EXPECT_EQ(moved->GetY(), c.at.y) << (c.notice != nullptr ? c.notice : "from the start");
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "app/main_window.h"
@@ -262,6 +263,43 @@ TEST_F(ItemMsgTest, ACharacterEnteringTheMapStonedUsesNoItemUntilFreed) {
         EXPECT_EQ(Received(), Hex(Bytes({0xA7, 0x00, 5, 0, 0x81, 0x84, 0x1E, 0})));
     });
     g_gameState.m_bodyState = 0;
+}
+
+// A use request the server left unanswered while the character was held (stone, frozen,
+// stunned, asleep) or hidden no longer blocks the next one once the server frees it.
+TEST_F(ItemMsgTest, LeavingAHeldOrHiddenStateLetsTheNextItemUseGo) {
+    const struct {
+        const char* what;
+        std::int16_t body;
+        std::uint32_t option;
+    } cases[] = {
+        {"stone", 1, 0}, {"frozen", 2, 0}, {"stunned", 3, 0}, {"asleep", 4, 0}, {"hidden", 0, 0x2},
+    };
+    const auto state = [](std::int16_t body, std::uint32_t option) {
+        std::vector<BYTE> bytes =
+            testsupport::PacketBuilder(0x229).U32(2000001).I16(body).I16(0).U32(option).U8(0).Build();
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+    };
+    const std::string useRequest = Hex(Bytes({0xA7, 0x00, 5, 0, 0x81, 0x84, 0x1E, 0}));
+    for (const auto& c : cases) {
+        gamemodetest::RunInGameMode([&](CGameMode& mode) {
+            g_gameState.m_accountId = 2000001;
+            mode.GetWorld()->CreatePlayer();
+            g_gameState.AddInventoryItem(Item(5, 1201, 3), false);
+            Received();
+            mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+            EXPECT_EQ(Received(), useRequest) << c.what;
+            // The server holds the character and drops the request; a second press waits.
+            state(c.body, c.option);
+            mode.DispatchPackets();
+            mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+            EXPECT_EQ(Received(), "") << c.what << ": the first request is still waited for";
+            state(0, 0);
+            mode.DispatchPackets();
+            mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+            EXPECT_EQ(Received(), useRequest) << c.what << ": freed, the character uses the item";
+        });
+    }
 }
 
 TEST_F(ItemMsgTest, AWornDamagedItemAndAConfirmedItemSendNoWearRequest) {

@@ -1,17 +1,20 @@
 // The skill requests and the aiming state: the packets as a scripted server receives
-// them, the level wheel, skills used at once, the checks of skills 154 and 41 and the
-// shout over the caster.
+// them, the level wheel, skills used at once, the checks of skills 154 and 41 (a cart the
+// server's status gives) and the shout over the caster.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "foundation/lua_host.h"
 #include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "net/tes_connection.h"
 #include "request_wire.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_ids.h"
@@ -40,7 +43,7 @@ class SkillMsgTest : public RequestWireTest {
 protected:
     void SetUp() override {
         RequestWireTest::SetUp();
-        LoadMessages({{50, "forbidden"}, {202, "low sp"}, {660, "no supply"}, {1462, "mounted"}, {1886, "restricted"}});
+        LoadMessages({{50, "forbidden"}, {202, "low sp"}, {660, "no cart"}, {1462, "mounted"}, {1886, "restricted"}});
         m_host.Open();
         m_env.WriteFile("skills.lua", "function IsLevelUseSkill(id) return id == 28 end\n"
                                       "function GetSkillName(id) if id == 28 then return 'Heal' end return nil end\n");
@@ -160,27 +163,42 @@ TEST_F(SkillMsgTest, RefusedSkillUsesShowTheirLines) {
         CPlayer* player = mode.GetWorld()->player;
         Received();
         TakeLines();
+        // The server's cart status (673) for the player: on with the cart's kind, or off.
+        const auto cart = [&](bool on) {
+            testsupport::PacketBuilder packet(on ? 0x983 : 0x196);
+            packet.U16(673).U32(static_cast<std::uint32_t>(g_gameState.m_accountId)).U8(on ? 1 : 0);
+            if (on) {
+                packet.U32(9999).U32(9999).I32(2).I32(0).I32(0);
+            }
+            std::vector<BYTE> bytes = packet.Build();
+            GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+            mode.DispatchPackets();
+        };
         const struct {
             const char* what;
             int skill;
             int sp;
-            int supply;
+            bool cart;
             std::uint32_t option;
             int restricted;
             const char* line;
             bool sent;
         } cases[] = {
-            {"154 with 39 SP", 154, 39, 1, 0, 0, "low sp", false},
-            {"154 with 40 SP", 154, 40, 1, 0, 0, nullptr, true},
-            {"154 without supply", 154, 40, 0, 0, 0, "no supply", false},
-            {"154 mounted", 154, 90, 1, 1u << 22, 0, "mounted", false},
-            {"41 with 29 SP", 41, 29, 1, 0, 0, "low sp", false},
-            {"a restricted player", 28, 90, 1, 0, 1, "restricted", false},
-            {"a restricted player, a homunculus skill", 8002, 90, 1, 0, 1, nullptr, true},
+            {"154 with 39 SP", 154, 39, true, 0, 0, "low sp", false},
+            {"154 with 40 SP", 154, 40, true, 0, 0, nullptr, true},
+            {"154 without a cart", 154, 40, false, 0, 0, "no cart", false},
+            {"154 mounted", 154, 90, true, 1u << 22, 0, "mounted", false},
+            {"41 with 29 SP", 41, 29, true, 0, 0, "low sp", false},
+            {"41 with 30 SP", 41, 30, true, 0, 0, nullptr, true},
+            {"41 without a cart", 41, 90, false, 0, 0, "no cart", false},
+            {"a restricted player", 28, 90, true, 0, 1, "restricted", false},
+            {"a restricted player, a homunculus skill", 8002, 90, true, 0, 1, nullptr, true},
         };
         for (const auto& c : cases) {
             g_gameState.SetSp(c.sp);
-            g_gameState.m_skillSupplyValue = c.supply;
+            cart(c.cart);
+            Received();
+            TakeLines();
             g_gameState.m_effectState = c.option;
             player->m_skillRestricted = c.restricted;
             g_windowMgr.DeleteWindow(WID_SELECTCARTWND);

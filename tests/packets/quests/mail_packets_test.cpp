@@ -1,6 +1,7 @@
 // Mail lists, contents and the results of the player's mail requests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,53 @@ TEST_F(MailPackets, DeleteAndSendResults) {
             EXPECT_EQ(Count(itemtest::TakeWindowMsgs("UITsdexInboxWnd"), UIM_UPDATE), 1) << int(c.result);
         }
     });
+}
+
+// The weight the attach reply gave goes with the attachments: a letter closed with its
+// button or refused by the server leaves none for the next letter.
+TEST_F(MailPackets, AnEndedLetterLeavesNoAttachmentWeightForTheNext) {
+    RegisterWindowClass("UITsdexComposeWnd", [](int) -> UIWindow* { return new UITsdexComposeWnd(); });
+    const struct {
+        const char* what;
+        std::function<void(CGameMode&)> end;
+    } cases[] = {
+        {"closed with its button",
+         [](CGameMode&) {
+             if (UIWindow* compose = g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND)) {
+                 compose->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+             }
+         }},
+        {"refused by the server", [](CGameMode& mode) { Feed(mode, PacketBuilder(0x9ED).U8(1).Build()); }},
+    };
+    for (const auto& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PrepareNamedPlayer(mode, "Aldric");
+            g_gameState.ClearInventory();
+            g_gameState.AddInventoryItem(Item(4, 909, 3, 10), false);
+            Feed(mode, PacketBuilder(0xA12).Fixed("Bea", 24).U8(1).Build());
+            ASSERT_NE(g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND), nullptr) << c.what;
+            Feed(mode, PacketBuilder(0xA05)
+                           .U8(0)
+                           .I16(4)
+                           .I16(3)
+                           .U32(909)
+                           .U8(3)
+                           .U8(1)
+                           .U8(0)
+                           .U8(0)
+                           .Zeros(16)
+                           .Zeros(25)
+                           .I16(120)
+                           .U8(0)
+                           .U32(0)
+                           .Build());
+            ASSERT_EQ(g_gameState.m_mailAttachWeight, 120) << c.what;
+            c.end(mode);
+            EXPECT_EQ(g_gameState.CountPendingItems(), 0) << c.what;
+            EXPECT_EQ(g_gameState.m_mailAttachWeight, 0) << c.what;
+            EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 10) << c.what << ": the attachment went back";
+        });
+    }
 }
 
 TEST_F(MailPackets, AttachDetachAndComposeResults) {

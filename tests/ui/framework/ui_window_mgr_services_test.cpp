@@ -227,11 +227,14 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
     g_windowMgr.GetSnapOffset(b, dx, dy, 0);
     EXPECT_EQ(dx, -6);
     EXPECT_EQ(dy, -4);
+    // Snapping off: only the screen edges pull; a window's rectangle still leaves with it.
     g_snapMgr.SetEnabled(false);
+    g_windowMgr.GetSnapOffset(b, dx, dy, 0);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
     g_windowMgr.RemoveSnapRect(a);
-    EXPECT_EQ(g_windowMgr.GetSnapRects().count(a), 1u) << "kept while snapping is off";
+    EXPECT_EQ(g_windowMgr.GetSnapRects().count(a), 0u) << "no rectangle of a window that may be deleted stays";
     g_snapMgr.SetEnabled(true);
-    g_windowMgr.RemoveSnapRect(a);
     g_windowMgr.GetSnapOffset(b, dx, dy, 0);
     EXPECT_EQ(dx, 0);
 }

@@ -7,13 +7,10 @@
 #include "app/mode_mgr.h"
 #include "graphics/formats/bitmap_res.h"
 #include "locale/ui_path.h"
-#include "modes/game/drag_record.h"
-#include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_resizer.h"
 #include "ui/controls/ui_scroll_bar.h"
-#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -36,59 +33,11 @@ constexpr int kButtonBarStyle2 = 2;
 
 std::string UIPath(const char* rest) { return std::string(kUIFolder) + rest; }
 
-constexpr int kItemEvent = 901;
-constexpr int kItemEventFlag = 5;
-constexpr std::size_t kItemEventBytes = 401;
-constexpr std::size_t kDragTextBytes = 100;
-// The option block is cut to the record's last 21 bytes.
-constexpr std::size_t kOptionBytes = 21;
-
-// The held item packed without gaps, as the item event carries it.
-void WriteDragRecord(CByteWriter& out, const SDragInfo& drag) {
-    for (std::int32_t value :
-         {drag.source, drag.id, drag.itemA, drag.itemB, drag.count, drag.slot, drag.index, drag.itemC}) {
-        out.I32(value);
-    }
-    out.U8(static_cast<std::uint8_t>(drag.identified));
-    out.FixedString(drag.resourceName, kDragTextBytes);
-    out.FixedString(drag.name, kDragTextBytes);
-    out.FixedString(drag.skillName, kDragTextBytes);
-    out.I32(drag.level);
-    for (std::int32_t card : drag.cards) {
-        out.I32(card);
-    }
-    out.U8(drag.kind);
-    out.I32(drag.reserved);
-    out.I32(drag.optionCount);
-    CByteWriter options;
-    for (const SDragInfo::SOption& option : drag.options) {
-        options.I32(option.value);
-        options.U8(option.param);
-    }
-    out.Bytes(options.Data().data(), kOptionBytes);
-}
-
 } // namespace
 
 UIItemBaseWnd::UIItemBaseWnd() : UIFrameWnd(0) {}
 
 UIItemBaseWnd::~UIItemBaseWnd() { m_itemList.clear(); }
-
-bool UIItemBaseWnd::RecordReplayItemEvent(int x, int y, const SDragInfo& drag, int windowId) {
-    const int target = windowId == -1 ? m_id : windowId;
-    if (!IsReplayRecording() || g_windowMgr.GetReplayWindowFlag(kItemEventFlag, target) == 0) {
-        return false;
-    }
-    CByteWriter record;
-    record.U16(kReplayUIEventPacket);
-    record.U16(kItemEvent);
-    record.U16(static_cast<std::uint16_t>(kItemEventBytes));
-    record.I32(target);
-    record.I32(x);
-    record.I32(y);
-    WriteDragRecord(record, drag);
-    return WriteReplayUIRecord(record.Data(), kReplayStampCounted);
-}
 
 bool UIItemBaseWnd::IsHiddenItem(const SItemRecord& item) {
     return item.damaged != 0 && CGameState::IsPetEggItem(item.GetItemId());

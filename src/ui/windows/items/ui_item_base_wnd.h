@@ -50,9 +50,6 @@ public:
     SItemRecord GetItemAtPoint(int x, int y) const;
     // Recomputes the scroll range and clamps the first row.
     void UpdateScrollBar();
-    // While a replay is recorded and the target (this window for -1) records item events:
-    // writes the move of the held item to that window at (x, y). True when written.
-    bool RecordReplayItemEvent(int x, int y, const SDragInfo& drag, int windowId);
 
     // Hidden entries (damaged pet eggs) take no cell.
     static bool IsHiddenItem(const SItemRecord& item);

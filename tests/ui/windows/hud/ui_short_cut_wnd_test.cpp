@@ -3,13 +3,18 @@
 // slot by its content, rows, and the manager's hot keys reaching a slot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/replay/replay_file_list.h"
+#include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "short_cut_fixture.h"
+#include "support/dispatch_harness.h"
 #include "support/fake_mode.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_resizer.h"
@@ -17,6 +22,8 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/hud/short_cut_slots.h"
+#include "ui/windows/items/ui_item_base_wnd.h"
+#include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
 
@@ -50,6 +57,33 @@ std::vector<Request> InFakeGame(const std::function<void()>& body, bool answerYe
     g_modeMgr.Run(MODE_GAME, "test.rsw");
     testsupport::ClearFakeModes();
     return requests;
+}
+
+// The item events (0x8AE, sub-id 901) of a recording file, in order.
+std::vector<std::vector<BYTE>> RecordedItemEvents(const std::string& path) {
+    constexpr WORD kUIEvent = 0x8AE;
+    constexpr int kItemEvent = 901;
+    std::vector<std::vector<BYTE>> events;
+    CReplayMgr file;
+    if (!file.Open(path, REPLAY_OPEN_READ)) {
+        return events;
+    }
+    file.SetState(REPLAY_PLAY);
+    file.Rewind();
+    file.m_playClock = 0x7FFFFFFF;
+    std::vector<BYTE> packet;
+    WORD id = 0;
+    while (file.NextPacket(packet, id)) {
+        if (id == kUIEvent && packet.size() > 6 && (packet[2] | packet[3] << 8) == kItemEvent) {
+            events.push_back(packet);
+        }
+    }
+    return events;
+}
+
+std::int32_t I32At(const std::vector<BYTE>& bytes, std::size_t at) {
+    return static_cast<std::int32_t>(bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
+                                     static_cast<std::uint32_t>(bytes.at(at + 3)) << 24);
 }
 
 TEST_F(ShortCutTest, StartUpRegistrationReplacesThePlaceholdersOfBothBars) {
@@ -132,6 +166,68 @@ TEST_F(ShortCutTest, SkillDropsMoveTheSameLevelDuplicateAnotherAndEmptyTheSlotWh
         g_windowMgr.DropAt(100 + 6 * 29 + 10, 310, &mode.m_drag);
         EXPECT_EQ(bar->GetSlots()[6], SShortCutSlot());
     });
+}
+
+// While a replay is recorded, the skill dragged off the bar and the potion let go on it are
+// both written as the bar's item events; played back, the bar loses the skill and takes
+// the potion as it did.
+TEST_F(ShortCutTest, DropsOffAndOnTheBarAreRecordedAndPlayedBackToTheSameSlots) {
+    Learn(28, 5);
+    Put(0, kSkill, 28, 3);
+    g_gameState.AddInventoryItem(Carried(4, 501, 0, 1), false);
+    std::filesystem::create_directories("Replay");
+    DestroyReplayMgr();
+    DestroyReplayFileList();
+    constexpr POINT kOffTheBar{620, 450};
+    const POINT onColumn2{2 * 29 + 10, 10};
+    std::vector<std::vector<BYTE>> events;
+    SShortCutSlot recorded[2];
+    SShortCutSlot played[2];
+    InGameMode([&](CGameMode& mode) {
+        UIShortCutWnd* bar = Bar();
+        UIItemWnd* inventory = OpenInventory();
+        ASSERT_NE(inventory, nullptr);
+        inventory->Move(360, 60);
+        GetReplayFileList()->SetName("bar");
+        mode.SendMsg(MM_START_REPLAY_RECORD, 0, 0, 0, 0);
+        ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_REC);
+        PressAt(bar->GetX() + 10, bar->GetY() + 10);
+        ReleaseAt(mode, kOffTheBar.x, kOffTheBar.y);
+        PressAt(inventory->GetX() + UIItemBaseWnd::kGridLeft + 16, inventory->GetY() + UIItemBaseWnd::kGridTop + 16);
+        ReleaseAt(mode, bar->GetX() + onColumn2.x, bar->GetY() + onColumn2.y);
+        recorded[0] = bar->GetSlots()[0];
+        recorded[1] = bar->GetSlots()[2];
+        mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
+        events = RecordedItemEvents("Replay\\bar.rrf");
+
+        // The bar as it was when the recording began, then the recorded events played.
+        Put(0, kSkill, 28, 3);
+        g_gameState.m_shortCutSlots[2] = SShortCutSlot();
+        bar->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+        ASSERT_TRUE(testsupport::PlayBackThrough(mode, events, [this](DWORD ms) { m_clock.Advance(ms); }));
+        played[0] = bar->GetSlots()[0];
+        played[1] = bar->GetSlots()[2];
+    });
+    DestroyReplayMgr();
+    DestroyReplayFileList();
+    EXPECT_EQ(recorded[0], SShortCutSlot()) << "the skill left the bar";
+    EXPECT_EQ(recorded[1], (SShortCutSlot{kItem, 501, 0})) << "the potion took column 2";
+    ASSERT_EQ(events.size(), 2u);
+    const struct {
+        int window, x, y, source, id;
+    } expected[] = {
+        {WID_SHORTCUTWND, kOffTheBar.x, kOffTheBar.y, shortcut::kFromShortCut, 28},
+        {WID_SHORTCUTWND, onColumn2.x, onColumn2.y, 1, 4},
+    };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(I32At(events[i], 6), expected[i].window) << i;
+        EXPECT_EQ(I32At(events[i], 10), expected[i].x) << i << ": the point as the bar was given it";
+        EXPECT_EQ(I32At(events[i], 14), expected[i].y) << i;
+        EXPECT_EQ(I32At(events[i], 18), expected[i].source) << i;
+        EXPECT_EQ(I32At(events[i], 22), expected[i].id) << i;
+    }
+    EXPECT_EQ(played[0], recorded[0]) << "played back, the skill leaves the bar again";
+    EXPECT_EQ(played[1], recorded[1]) << "played back, the potion takes column 2 again";
 }
 
 TEST_F(ShortCutTest, ItemDropsTakeUsableIdentifiedItemsAndAnItemDraggedOffStays) {

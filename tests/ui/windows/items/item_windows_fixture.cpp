@@ -5,7 +5,9 @@
 
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
@@ -48,6 +50,7 @@ void ItemWindowTest::SetUp() {
 }
 
 void ItemWindowTest::TearDown() {
+    g_mouse.Reset();
     ReleaseKeys();
     if (m_mainWindow) {
         DestroyMainWindow();
@@ -103,6 +106,44 @@ void ItemWindowTest::ReleaseKeys() {
     for (const auto& key : held) {
         HoldKey(key.first, key.second, false);
     }
+}
+
+namespace {
+
+// The pointer at the point, then the button message; the manager's input pass after each.
+// The stand-in windows the map entry made would take the mouse: hidden first.
+void MouseAt(int x, int y, UINT message) {
+    for (UIWindow* window : g_windowMgr.GetZList()) {
+        if (dynamic_cast<UIRecordingPlaceholderWnd*>(window) != nullptr) {
+            window->SetShow(0);
+        }
+    }
+    g_mouse.SetRawPosition(x, y);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+    g_mouse.OnMessage(nullptr, message, 0, 0);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+}
+
+// Far enough apart that no press is the second half of a double click.
+constexpr DWORD kPressGap = 1000;
+
+} // namespace
+
+void ItemWindowTest::PressAt(int x, int y) {
+    m_clock.Advance(kPressGap);
+    MouseAt(x, y, WM_LBUTTONDOWN);
+}
+
+void ItemWindowTest::ReleaseAt(CGameMode& mode, int x, int y) {
+    MouseAt(x, y, WM_LBUTTONUP);
+    mode.SendMsg(MM_DROP_HELD, x, y, 0, 0);
+}
+
+void ItemWindowTest::ClickAt(int x, int y) {
+    PressAt(x, y);
+    MouseAt(x, y, WM_LBUTTONUP);
 }
 
 void ItemWindowTest::AllowCartWindow() {

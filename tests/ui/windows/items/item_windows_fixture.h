@@ -53,6 +53,16 @@ protected:
     void HoldKey(SDL_Scancode scancode, SDL_Keycode keycode, bool down);
     void ReleaseKeys();
 
+    // The pointer moved to the screen point and the left button pressed there, each seen
+    // by the window manager's input pass as a frame sees it.
+    void PressAt(int x, int y);
+    // The pointer moved to the screen point and the left button released there as the game
+    // frame takes it: the manager's input pass, then the game mode lets go of what it holds
+    // at that point (MM_DROP_HELD).
+    void ReleaseAt(CGameMode& mode, int x, int y);
+    // A press and a release on the screen point (a button clicked).
+    void ClickAt(int x, int y);
+
     // The map's properties allow the cart window (call where the map is current).
     static void AllowCartWindow();
 

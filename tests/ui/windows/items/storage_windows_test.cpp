@@ -9,6 +9,7 @@
 
 #include "gamedata/item_text_tables.h"
 #include "item_windows_fixture.h"
+#include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/services/storage_window_state.h"
@@ -459,6 +460,57 @@ TEST_F(StorageWindowsTest, ASinglePieceDroppedOnTheSearchWindowIsDepositedThroug
         Prompt()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
     });
     EXPECT_EQ(Moves(requests), (std::vector<Request>{{MM_STORE_PUT, 4, 1}, {MM_STORE_PUT, 4, 2}}));
+}
+
+// The amount prompt stays made between uses: after it asked for a deposit, a stack let go
+// over the ground asks again for a drop on the ground, and OK sends the drop request.
+TEST_F(StorageWindowsTest, AStackLetGoOnTheGroundAfterADepositIsDroppedThere) {
+    ConnectServer();
+    // The prompt's OK button takes its picture's size.
+    WriteBitmap(std::string(kUIFolder) + "btn_ok.bmp", 42, 20, std::vector<DWORD>(42 * 20, 0xFF3050C0u));
+    std::string dropSent;
+    const auto requests = InGameMode([&](CGameMode& mode) {
+        g_gameState.AddInventoryItem(Carried(4, 501, 0, 6), false);
+        g_gameState.AddInventoryItem(Carried(5, 502, 0, 4), false);
+        UIItemWnd* inventory = OpenInventory();
+        ASSERT_NE(inventory, nullptr);
+        inventory->Move(10, 100);
+        UIItemStoreWnd* storage = Open();
+        ASSERT_NE(storage, nullptr);
+        storage->Move(330, 100);
+        // The stacks in the inventory's first two cells (the first one waits for the
+        // storage's answer once it is deposited), and the prompt's OK button on the screen.
+        const auto cell = [&](int n) {
+            return POINT{inventory->GetX() + UIItemBaseWnd::kGridLeft + UIItemBaseWnd::kCell * n + 16,
+                         inventory->GetY() + UIItemBaseWnd::kGridTop + 16};
+        };
+        const auto confirm = [&](const char* amount) {
+            ASSERT_NE(Prompt(), nullptr);
+            ASSERT_NE(Prompt()->GetShow(), 0) << "the prompt asks";
+            Prompt()->GetAmountEdit()->SetText(amount);
+            UIWindow* ok = testsupport::ChildWithId(*Prompt(), CMD_OK);
+            ASSERT_NE(ok, nullptr);
+            int x = ok->GetWidth() / 2;
+            int y = ok->GetHeight() / 2;
+            ok->GetGlobalCoor(x, y);
+            ClickAt(x, y);
+            EXPECT_EQ(Prompt()->GetShow(), 0) << "OK closes the prompt";
+        };
+
+        PressAt(cell(0).x, cell(0).y);
+        ReleaseAt(mode, storage->GetX() + 20, storage->GetY() + 30);
+        confirm("2");
+        g_windowMgr.DeleteWindow(WID_ITEMSTOREWND);
+        Received();
+
+        PressAt(cell(1).x, cell(1).y);
+        ReleaseAt(mode, 620, 450);
+        confirm("3");
+        dropSent = Received();
+    });
+    EXPECT_EQ(Moves(requests), (std::vector<Request>{{MM_STORE_PUT, 4, 2}}));
+    EXPECT_EQ(dropSent, testsupport::ToHex(std::string("\x63\x03\x05\x00\x03\x00", 6)))
+        << "three of the stack dropped on the ground";
 }
 
 TEST_F(StorageWindowsTest, CloseRemovesTheCompanionsAndAsksTheServer) {
