@@ -700,6 +700,12 @@ public:
     void ShowPointerTarget();
     // Whether a click on the actor attacks it (or uses the aimed skill on it).
     bool IsAttackable(CGameActor* actor, int hostile);
+    // A friendly-target skill is aimed at an actor.
+    bool IsFriendlySkillAimed() const;
+    // The two picking input flags, Shift as the mouse step last read it and a friendly
+    // skill aimed, differ: the actors' picking depth bonus then puts player characters
+    // before monsters, as the click would attack or help them and not the monster.
+    bool PickingFlagsDiffer() const { return m_shiftHeld != IsFriendlySkillAimed(); }
     // The ground cell under the mouse; false when the ray meets no ground.
     bool PickGroundCell(int* cellX, int* cellY) const;
     // Once a frame: models (and, with the grid shown, ground cells) between the camera and

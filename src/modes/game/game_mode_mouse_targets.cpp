@@ -57,6 +57,10 @@ bool IsPressed(int state) { return state == CMouse::BUTTON_PRESSED; }
 
 } // namespace
 
+bool CGameMode::IsFriendlySkillAimed() const {
+    return (m_skillTargetKind == 2 || m_skillTargetKind == 4) && IsFriendlyTargetSkill(m_skillTargetSkillId);
+}
+
 bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     if (actor == nullptr || actor->m_state == kDeadState || m_world == nullptr) {
         return false;
@@ -64,7 +68,7 @@ bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     const int job = actor->GetDisplayJob();
     const bool shift = m_shiftHeld;
     const bool skillAimed = m_skillTargetKind == 2 || m_skillTargetKind == 4;
-    const bool friendlySkill = skillAimed && IsFriendlyTargetSkill(m_skillTargetSkillId);
+    const bool friendlySkill = IsFriendlySkillAimed();
     const bool guildWar = m_world->IsGuildWarMap();
     const bool versus = m_world->IsPartyVersusMap();
     const int guildId = actor->GetGuildId();
