@@ -158,6 +158,7 @@ public:
     static constexpr std::size_t kMapNameSize = 16;
     static constexpr std::size_t kNameBufferSize = 64;
     static constexpr std::size_t kCompanionNameSize = 32;
+    static constexpr std::int32_t kHomunAttackRange = 1;
 
     using ItemList = std::list<SItemRecord>;
     using SlotSet = std::array<SItemRecord, kSlotCount>;
@@ -871,22 +872,24 @@ public:
     std::int32_t m_homunMaxSp = 0;
     std::int32_t m_homunExp = 0;
     std::int32_t m_homunMaxExp = 0;
-    std::int32_t m_homunAttackRange = 0;
-    std::int32_t m_homunAttackInterval = 0;
+    // The homunculus's attack range in cells: it fights at close range, one cell; no notice
+    // carries another value (a replay may bring one back). Its attack interval is the
+    // eighth of m_homunValues, the attack delay in ms.
+    std::int32_t m_homunAttackRange = kHomunAttackRange;
     std::int32_t m_onHoUserAI = 0;
     std::int32_t m_homunPendingMotion = 0;
     SCompanionCommand m_homunCommand;
     std::int32_t m_mercId = -1;
     std::int32_t m_mercJob = -1;
     char m_mercName[kCompanionNameSize] = {};
+    // The mercenary's eight statistics in wire order; the eighth is its attack delay in ms,
+    // the interval between its attacks.
     std::int32_t m_mercValues[8] = {};
     std::int32_t m_mercLevel = 1;
     std::int32_t m_mercHp = 0;
     std::int32_t m_mercMaxHp = 0;
     std::int32_t m_mercSp = 0;
     std::int32_t m_mercMaxSp = 0;
-    std::int32_t m_mercAttackRange = 0;
-    std::int32_t m_mercAttackInterval = 0;
     SCompanionCommand m_mercCommand;
     std::int32_t m_mercPendingMotion = 0;
     std::int32_t m_onMerUserAI = 0;
@@ -921,6 +924,8 @@ public:
     std::int32_t m_mercValueA = 0;
     std::uint32_t m_mercValueB = 0;
     std::uint32_t m_mercValueC = 0;
+    // Value D of the mercenary's record, which its window does not show: its attack range
+    // in cells.
     std::int32_t m_mercValueD = 0;
     // 1 while the own mercenary is in the world, as m_homunPresent.
     std::int32_t m_mercPresent = 0;
