@@ -294,7 +294,6 @@ void CGameState::Reset() {
     m_isTraceAI = 0;
     m_minimapMarkCell[0] = -1;
     m_minimapMarkCell[1] = -1;
-    m_isMarkingActors = 0;
     m_markedCellX = 0;
     m_markedCellY = 0;
     m_curMapId = 0;

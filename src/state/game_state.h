@@ -908,7 +908,9 @@ public:
     std::int32_t m_homunMaxHunger = 100;
     std::int32_t m_homunNameFlags = 0;
     // 1 while the own homunculus is in the world: the entry handlers set it, putting it
-    // away, its death and its release clear it; the hot keys act only while it is set.
+    // away, its death and its release clear it. It is the homunculus's manual-control
+    // switch: the hot keys and the player's mouse commands reach it and the player marks
+    // its targets (CWorld::IsMarkingActors) only while it is set.
     std::int32_t m_homunPresent = 0;
     // The homunculus's two values of its notices, shown by its window: value 1 is the
     // intimacy (0-1000), value 2 the hunger (0-100). Then its accessory, the player
@@ -927,7 +929,8 @@ public:
     // Value D of the mercenary's record, which its window does not show: its attack range
     // in cells.
     std::int32_t m_mercValueD = 0;
-    // 1 while the own mercenary is in the world, as m_homunPresent.
+    // 1 while the own mercenary is in the world, as m_homunPresent; its manual-control
+    // switch likewise.
     std::int32_t m_mercPresent = 0;
     // What the login keeps for the rest of the run.
     SLoginSession m_loginSession;
@@ -1003,8 +1006,8 @@ public:
     BYTE m_shopClickOption = 0;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
-    // On while the game marks target actors; the marked cell the camera draws.
-    int m_isMarkingActors = 0;
+    // The marked cell the camera draws while the game marks target actors
+    // (CWorld::IsMarkingActors).
     int m_markedCellX = 0;
     int m_markedCellY = 0;
     int TeamScoreA = -1;

@@ -491,15 +491,13 @@ TEST_F(MercenaryAiTest, TheCompanionHotKeysResetTheCommandAndAskTheLoadedScript)
         ASSERT_FALSE(companions[1]->HasActiveUserAI());
 
         g_gameState.m_homunCommand = pending;
-        g_gameState.m_isMarkingActors = 1;
-        world.MarkActor(4101);
-        ASSERT_TRUE(world.IsMarkedActor(4101));
         g_windowMgr.OnKeyDown('H', 0, 1);
         EXPECT_EQ(g_gameState.m_homunCommand.targetId, 4101) << "no homunculus present: nothing happens";
         EXPECT_EQ(companions[0]->GetExtraRecordA(0).kind, 0);
-        EXPECT_TRUE(world.IsMarkedActor(4101));
 
         g_gameState.m_homunPresent = 1;
+        world.MarkActor(4101);
+        ASSERT_TRUE(world.IsMarkedActor(4101));
         g_windowMgr.OnKeyDown('H', 0, 1);
         EXPECT_EQ(g_gameState.m_homunCommand.targetId, 0);
         EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);

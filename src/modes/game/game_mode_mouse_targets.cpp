@@ -269,19 +269,24 @@ void CGameMode::HandleClickTarget(int& result, const SPickRecord& pick, CGameAct
 
 void CGameMode::HandleAttackTarget(int& result, const SPickRecord& pick, CGameActor* actor) {
     const bool attackable = IsAttackable(actor, pick.hostile);
-    if (attackable) {
+    if (GiveAiCommandOnActor(actor->m_id)) {
+        // The press was a companion's command: it neither attacks nor follows.
         result = 1;
-        if (IsPressed(g_mouse.GetLBtn()) && !KeyHeld(VK_MENU)) {
-            AttackClick(*this, actor);
+    } else {
+        if (attackable) {
+            result = 1;
+            if (IsPressed(g_mouse.GetLBtn()) && !KeyHeld(VK_MENU)) {
+                AttackClick(*this, actor);
+            }
         }
-    }
-    if (IsPressed(g_mouse.GetRBtn()) && m_shiftHeld) {
-        if (IsOverweight()) {
-            return;
+        if (IsPressed(g_mouse.GetRBtn()) && m_shiftHeld) {
+            if (IsOverweight()) {
+                return;
+            }
+            SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
+            g_followTargetId = static_cast<std::uint32_t>(actor->m_id);
+            m_canClickWalk = 0;
         }
-        SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
-        g_followTargetId = static_cast<std::uint32_t>(actor->m_id);
-        m_canClickWalk = 0;
     }
     if (g_mouse.GetXPos() != m_prevMouseX || g_mouse.GetYPos() != m_prevMouseY) {
         m_attackTargetId = 0;
@@ -386,6 +391,9 @@ int CGameMode::HandlePickedObject(const SPickRecord& pick, int ui) {
     }
     if (left == CMouse::BUTTON_UP && m_actionPending == 0) {
         m_clickTargetId = static_cast<std::uint32_t>(actor->m_id);
+    }
+    if (GiveAiCommandOnActor(actor->m_id)) {
+        return 1;
     }
     if (IsMonsterJob(job) && IsPressed(right) && KeyHeld(VK_MENU)) {
         m_world->MarkActor(actor->m_id);
