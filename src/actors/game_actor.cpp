@@ -89,6 +89,29 @@ bool IsEmblemWorld() {
     return world != nullptr && world->mapKindFlag2 != 0 && world->mapKindFlag3 == 0;
 }
 
+// What is added to an actor's depth in its picking record, so that of overlapping actors
+// the pointer picks the one the click is meant for. With the game mode's two picking flags
+// equal monsters come first (and, in emblem worlds, the players of other guilds); with them
+// different (Shift held, or a friendly skill aimed) player characters do (in emblem
+// worlds, those of the own guild).
+int PickingDepthBonus(int job, int objectType, int guildId) {
+    const CGameMode* mode = Mode();
+    const bool differ = mode != nullptr && mode->PickingFlagsDiffer();
+    if (IsPlayerJob(job)) {
+        if (IsEmblemWorld()) {
+            return differ == g_gameState.IsOwnGuildId(guildId) ? 400 : 100;
+        }
+        return differ ? 400 : 100;
+    }
+    if (CGameState::IsNpcJob(job)) {
+        return differ ? 100 : 200;
+    }
+    if (IsMonsterJob(job)) {
+        return objectType == 7 ? 50 : (differ ? 200 : 400);
+    }
+    return IsMercenaryJob(job) ? 200 : 0;
+}
+
 // The actor of an id: the local player for its own id, else the world's actor.
 CGameActor* FindGameActor(int id) {
     const CWorld* world = World();
@@ -174,16 +197,7 @@ void CGameActor::AddPickingInfo(const CScreenBox& box, float x, float y) {
     if (m_collectBounds != 0 && m_notPickable != 1) {
         static const int minSize = static_cast<int>((g_renderer != nullptr ? g_renderer->GetXScale() : 1.0f) * 40.0f);
         const int job = GetDisplayJob();
-        int bonus = 0;
-        if (IsPlayerJob(job)) {
-            bonus = IsEmblemWorld() && !g_gameState.IsOwnGuildId(GetGuildId()) ? 400 : 100;
-        } else if (CGameState::IsNpcJob(job)) {
-            bonus = 200;
-        } else if (IsMonsterJob(job)) {
-            bonus = m_objectType == 7 ? 50 : 400;
-        } else if (IsMercenaryJob(job)) {
-            bonus = 200;
-        }
+        const int bonus = PickingDepthBonus(job, m_objectType, GetGuildId());
         auto record = std::make_unique<PickingInfo>();
         record->left = std::min(box.minX, box.maxX);
         record->top = box.minY;

@@ -88,6 +88,10 @@ bool IsAdmissible(std::uint32_t target) {
            (CGameState::IsOwnGuildId(actor->m_guildId) || g_guildInfoStore.IsAllyGuild(actor->m_guildId));
 }
 
+// The companion's attack interval in ms: the eighth of its combat values, the attack delay
+// (its window shows it as the speed (2000 - v) / 10).
+int AttackInterval(int index) { return index == 0 ? g_gameState.m_homunValues[7] : g_gameState.m_mercValues[7]; }
+
 void ChatLine(int msgId) {
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(msgId)), 255, 0, 0);
 }
@@ -237,7 +241,7 @@ int LAttack(lua_State* L) {
     if (self == nullptr || foe == nullptr || IsHidden(*foe)) {
         return 0;
     }
-    const int interval = index == 0 ? g_gameState.m_homunAttackInterval : g_gameState.m_mercAttackInterval;
+    const int interval = AttackInterval(index);
     const DWORD now = timeGetTime();
     if (host->lastAttack != 0 && static_cast<int>(now - host->lastAttack) <= interval) {
         return 0;
@@ -428,7 +432,7 @@ int LGetV(lua_State* L) {
     case 2: return number(id);
     case 3: return number(actor != nullptr ? actor->m_state : -1);
     case 4: {
-        const int range = homun ? g_gameState.m_homunAttackRange : g_gameState.m_mercAttackRange;
+        const int range = homun ? g_gameState.m_homunAttackRange : g_gameState.m_mercValueD;
         return number(actor != nullptr && range != 0 ? range : -1);
     }
     case 5: return number(actor == nullptr || (!homun && actor->m_state == ACTOR_DEAD) ? -1 : actor->m_targetId);

@@ -174,8 +174,7 @@ bool CNpc::OnProcess() {
     }
     PlaceGauges();
     UpdateHpGauge();
-    const CWorld* world = Mode() != nullptr ? Mode()->GetWorld() : nullptr;
-    const bool marked = g_gameState.m_isMarkingActors != 0 && world != nullptr && world->IsMarkedActor(m_id);
+    const bool marked = Mode() != nullptr && Mode()->IsCompanionMarked(m_id);
     SendMsg(this, marked ? AM_SHOW_CURSOR_MARK : AM_HIDE_CURSOR_MARK, 0, 0, 0, 0);
     UpdateQuestMark();
     return alive;

@@ -284,7 +284,7 @@ void CPlayer::FaceCell(int x, int y) {
 void CPlayer::SendGroundSkillRequest() {
     CGameMode* mode = Mode();
     const CWorld* world = mode != nullptr ? mode->GetWorld() : nullptr;
-    if (g_gameState.m_isMarkingActors != 0 && CGameState::IsHomunSkillId(m_skillId) &&
+    if (CWorld::IsMarkingActors() && CGameState::IsHomunSkillId(m_skillId) &&
         (world == nullptr || world->markedActorIds.empty())) {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kMarkingMsg)), kChatRed, 0, 0);
         return;

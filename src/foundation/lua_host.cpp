@@ -250,13 +250,41 @@ CLuaHost::CallRun::~CallRun() {
     }
 }
 
-bool CLuaHost::HasGivenUp(const char* name) const {
-    const std::string wanted = name != nullptr ? name : "";
-    for (const std::string& given : m_givenUp) {
-        if (given == wanted) {
-            return true;
+namespace {
+
+// The name of a call and the arguments it passes; the places for its results are left out.
+std::string CallKey(const std::string& name, CLuaHost::ValueList values) {
+    using Kind = CLuaHost::Value::Kind;
+    std::string key = name;
+    for (const CLuaHost::Value& value : values) {
+        key += '\x1F';
+        switch (value.GetKind()) {
+        case Kind::Bool:
+        case Kind::Int: key += std::to_string(value.GetInt()); break;
+        case Kind::Double: key += std::to_string(value.GetDouble()); break;
+        case Kind::Text: key += value.GetText() != nullptr ? value.GetText() : ""; break;
+        default: key.pop_back(); break;
         }
     }
+    return key;
+}
+
+} // namespace
+
+bool CLuaHost::CallUntilFailure(const char* name, const char* types, ValueList values) {
+    if (m_runFailed) {
+        // The run refuses the call: it is not made, so nothing is learnt about it.
+        return false;
+    }
+    const std::string function = name != nullptr ? name : "";
+    const std::string call = CallKey(function, values);
+    if (m_givenUp.count(function) != 0 || m_givenUp.count(call) != 0) {
+        return false;
+    }
+    if (Call(nullptr, name, types, values)) {
+        return true;
+    }
+    m_givenUp.insert(IsGlobalFunction(name) ? call : function);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,18 +95,14 @@ public:
         CLuaHost* m_host;
     };
 
-    // For a function asked again and again (once a key press): after its first failed call
-    // it is not called again on this state, so it shows one box, not one per press.
-    // Opening or closing the state forgets such failures.
+    // For a function asked again and again (once a row, a frame or a key press): a call
+    // that failed is not made again on this state with the same arguments, so it shows one
+    // box, not one per row and frame, while other arguments are still asked; a function
+    // the script lacks is not asked again for any argument. A call that a failed run
+    // refused was never made and is not remembered. Opening or closing the state forgets
+    // such failures.
     template <class... A> bool CallFunctionUntilFailure(const char* name, const char* types, A&&... values) {
-        if (HasGivenUp(name)) {
-            return false;
-        }
-        if (Call(nullptr, name, types, ValueList{Value(values)...})) {
-            return true;
-        }
-        m_givenUp.emplace_back(name != nullptr ? name : "");
-        return false;
+        return CallUntilFailure(name, types, ValueList{Value(values)...});
     }
 
     int GetGlobalNumber(const char* name);
@@ -138,10 +135,12 @@ private:
     bool Call(const char* table, const char* name, const char* types, ValueList values);
     bool CallNow(const char* table, const char* name, const char* types, ValueList values);
     bool ReadField(const char* code, ValueList values);
-    bool HasGivenUp(const char* name) const;
+    bool CallUntilFailure(const char* name, const char* types, ValueList values);
 
     lua_State* m_state = nullptr;
     int m_runDepth = 0;
     bool m_runFailed = false;
-    std::vector<std::string> m_givenUp;
+    // The failed calls of CallFunctionUntilFailure: a function's name with its arguments,
+    // or the name alone for a function the script lacks.
+    std::set<std::string> m_givenUp;
 };

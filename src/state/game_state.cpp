@@ -108,8 +108,7 @@ void CGameState::ResetCompanions() {
     m_homunMaxSp = kCompanionMaximum;
     m_homunExp = 0;
     m_homunMaxExp = kCompanionMaximum;
-    m_homunAttackRange = 0;
-    m_homunAttackInterval = 0;
+    m_homunAttackRange = kHomunAttackRange;
     m_onHoUserAI = 0;
     m_homunPendingMotion = 0;
     ClearHomunculusCommand();
@@ -122,8 +121,6 @@ void CGameState::ResetCompanions() {
     m_mercMaxHp = kCompanionMaximum;
     m_mercSp = 0;
     m_mercMaxSp = kCompanionMaximum;
-    m_mercAttackRange = 0;
-    m_mercAttackInterval = 0;
     m_mercCommand = SCompanionCommand();
     m_mercPendingMotion = 0;
     m_onMerUserAI = 0;
@@ -295,7 +292,6 @@ void CGameState::Reset() {
     m_isTraceAI = 0;
     m_minimapMarkCell[0] = -1;
     m_minimapMarkCell[1] = -1;
-    m_isMarkingActors = 0;
     m_markedCellX = 0;
     m_markedCellY = 0;
     m_curMapId = 0;

@@ -158,6 +158,7 @@ public:
     static constexpr std::size_t kMapNameSize = 16;
     static constexpr std::size_t kNameBufferSize = 64;
     static constexpr std::size_t kCompanionNameSize = 32;
+    static constexpr std::int32_t kHomunAttackRange = 1;
 
     using ItemList = std::list<SItemRecord>;
     using SlotSet = std::array<SItemRecord, kSlotCount>;
@@ -874,22 +875,24 @@ public:
     std::int32_t m_homunMaxSp = 0;
     std::int32_t m_homunExp = 0;
     std::int32_t m_homunMaxExp = 0;
-    std::int32_t m_homunAttackRange = 0;
-    std::int32_t m_homunAttackInterval = 0;
+    // The homunculus's attack range in cells: it fights at close range, one cell; no notice
+    // carries another value (a replay may bring one back). Its attack interval is the
+    // eighth of m_homunValues, the attack delay in ms.
+    std::int32_t m_homunAttackRange = kHomunAttackRange;
     std::int32_t m_onHoUserAI = 0;
     std::int32_t m_homunPendingMotion = 0;
     SCompanionCommand m_homunCommand;
     std::int32_t m_mercId = -1;
     std::int32_t m_mercJob = -1;
     char m_mercName[kCompanionNameSize] = {};
+    // The mercenary's eight statistics in wire order; the eighth is its attack delay in ms,
+    // the interval between its attacks.
     std::int32_t m_mercValues[8] = {};
     std::int32_t m_mercLevel = 1;
     std::int32_t m_mercHp = 0;
     std::int32_t m_mercMaxHp = 0;
     std::int32_t m_mercSp = 0;
     std::int32_t m_mercMaxSp = 0;
-    std::int32_t m_mercAttackRange = 0;
-    std::int32_t m_mercAttackInterval = 0;
     SCompanionCommand m_mercCommand;
     std::int32_t m_mercPendingMotion = 0;
     std::int32_t m_onMerUserAI = 0;
@@ -908,7 +911,9 @@ public:
     std::int32_t m_homunMaxHunger = 100;
     std::int32_t m_homunNameFlags = 0;
     // 1 while the own homunculus is in the world: the entry handlers set it, putting it
-    // away, its death and its release clear it; the hot keys act only while it is set.
+    // away, its death and its release clear it. It is the homunculus's manual-control
+    // switch: the hot keys and the player's mouse commands reach it and the player marks
+    // its targets (CWorld::IsMarkingActors) only while it is set.
     std::int32_t m_homunPresent = 0;
     // The homunculus's two values of its notices, shown by its window: value 1 is the
     // intimacy (0-1000), value 2 the hunger (0-100). Then its accessory, the player
@@ -924,8 +929,11 @@ public:
     std::int32_t m_mercValueA = 0;
     std::uint32_t m_mercValueB = 0;
     std::uint32_t m_mercValueC = 0;
+    // Value D of the mercenary's record, which its window does not show: its attack range
+    // in cells.
     std::int32_t m_mercValueD = 0;
-    // 1 while the own mercenary is in the world, as m_homunPresent.
+    // 1 while the own mercenary is in the world, as m_homunPresent; its manual-control
+    // switch likewise.
     std::int32_t m_mercPresent = 0;
     // What the login keeps for the rest of the run.
     SLoginSession m_loginSession;
@@ -1002,8 +1010,8 @@ public:
     // The kind of the current world: 1 on a two-team world (its team flag set by map type 19
     // or map property 19), else 0.
     int GetWorldKind() const;
-    // On while the game marks target actors; the marked cell the camera draws.
-    int m_isMarkingActors = 0;
+    // The marked cell the camera draws while the game marks target actors
+    // (CWorld::IsMarkingActors).
     int m_markedCellX = 0;
     int m_markedCellY = 0;
     int TeamScoreA = -1;

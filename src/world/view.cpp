@@ -231,7 +231,7 @@ void CView::Render() {
         if (mode != nullptr && mode->m_isCursorCellHidden == 0) {
             world->ground->DrawGrid(viewMatrix, mode->m_cursorCellX, mode->m_cursorCellY, mode->m_cursorCellColor);
         }
-        if (g_gameState.m_isMarkingActors != 0 && g_gameState.m_markedCellX != 0 && g_gameState.m_markedCellY != 0) {
+        if (CWorld::IsMarkingActors() && g_gameState.m_markedCellX != 0 && g_gameState.m_markedCellY != 0) {
             world->ground->DrawGrid(viewMatrix, g_gameState.m_markedCellX, g_gameState.m_markedCellY, kMarkedCellColor);
         }
     }

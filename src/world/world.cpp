@@ -171,14 +171,16 @@ void CWorld::ClearObjects() {
     deferredSkillIds.clear();
 }
 
+bool CWorld::IsMarkingActors() { return g_gameState.m_homunPresent != 0; }
+
 void CWorld::MarkActor(int id) {
-    if (g_gameState.m_isMarkingActors != 0 && !IsMarkedActor(id)) {
+    if (IsMarkingActors() && !IsMarkedActor(id)) {
         markedActorIds.push_back(id);
     }
 }
 
 void CWorld::PruneMarkedActors() {
-    if (g_gameState.m_isMarkingActors == 0) {
+    if (!IsMarkingActors()) {
         markedActorIds.clear();
         return;
     }

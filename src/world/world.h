@@ -61,7 +61,11 @@ public:
     // The rule of every removal: no list names an object while it is being deleted.
     void ClearObjects();
 
-    // Marked actors, while the game state's marking switch is on.
+    // The actor-marking switch: the player marks targets for the homunculus while the
+    // player's own homunculus is present (its entry and information notices set that,
+    // its leaving clears it), as its script acts on marked actors.
+    static bool IsMarkingActors();
+    // Marked actors, while the marking switch is on.
     void MarkActor(int id);
     void ClearMarkedActors() { markedActorIds.clear(); }
     void PruneMarkedActors();

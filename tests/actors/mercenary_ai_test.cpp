@@ -371,26 +371,79 @@ TEST_F(MercenaryAiTest, WhatCountsAsAMonsterByJobKindAndTheMapsVersusRules) {
     }
 }
 
-TEST_F(MercenaryAiTest, TheMercenaryHasNoJobQueryAndTwoAttacksInsideTheIntervalAskOnce) {
-    WriteScript("AI/AI_M.lua", "function AI(id) job = GetV(7, id); Attack(id, 7100); Attack(id, 7100) end");
-    actortest::InGameMode([&](CGameMode& mode) {
-        AddActor(mode, kMercId, 6020);
-        AddActor(mode, 7100, 1002);
-        g_gameState.m_mercAttackInterval = 500;
-        CMercenaryAI host(CMercenaryAI::kMercenary);
-        ASSERT_EQ(host.LoadScript("./AI/AI_M.lua"), 0);
-        m_clock.Advance(140);
-        ASSERT_EQ(host.Process(kMercId), 0);
-        EXPECT_TRUE(IsNil(host, "job"));
-        const DWORD first = host.lastAttack;
-        EXPECT_EQ(first, m_clock.Now());
-        m_clock.Advance(400);
-        host.Process(kMercId);
-        EXPECT_EQ(host.lastAttack, first);
-        m_clock.Advance(150);
-        host.Process(kMercId);
-        EXPECT_EQ(host.lastAttack, m_clock.Now());
-    });
+// The mercenary's record (0x29B): its eighth statistic is the attack delay, value D the
+// attack range.
+std::vector<BYTE> MercRecord(std::int16_t attackDelay, std::int16_t range) {
+    testsupport::PacketBuilder b(0x29B);
+    b.I32(kMercId);
+    for (int i = 0; i < 7; ++i) {
+        b.I16(10);
+    }
+    b.I16(attackDelay).Fixed("Cal", 24).I16(42).I32(900).I32(1000).I32(80).I32(120).U32(1800000000u);
+    b.I16(0).U32(70000).U32(80000).I16(range);
+    return b.Build();
+}
+
+// The homunculus's full record (0x22E): its eighth combat value is the attack delay.
+std::vector<BYTE> HomunRecord(std::int16_t attackDelay) {
+    testsupport::PacketBuilder b(0x22E);
+    b.Fixed("Lif", 24).U8(0).I16(10).I16(50).I16(500).U32(0);
+    for (int i = 0; i < 7; ++i) {
+        b.I16(10);
+    }
+    b.I16(attackDelay).I16(300).I16(300).I16(50).I16(50).U32(0).U32(100).I16(0).I16(0);
+    return b.Build();
+}
+
+void Feed(CGameMode& mode, const std::vector<BYTE>& bytes) {
+    std::vector<BYTE> copy = bytes;
+    GetConnection().Unreceive(static_cast<int>(copy.size()), copy.data());
+    mode.DispatchPackets();
+}
+
+// The companions' records give the attack interval (two attacks inside it ask once) and
+// the range the script compares distances with; the homunculus's reach is one cell.
+TEST_F(MercenaryAiTest, TheRecordsGiveTheCompanionsAttackIntervalAndRange) {
+    const struct {
+        const char* what;
+        int kind;
+        int id;
+        const char* script;
+        std::vector<BYTE> record;
+        DWORD interval;
+        double range;
+    } cases[] = {
+        {"mercenary", CMercenaryAI::kMercenary, kMercId, "AI/AI_M.lua", MercRecord(500, 3), 500, 3.0},
+        {"homunculus", CMercenaryAI::kHomunculus, kHomunId, "AI/AI.lua", HomunRecord(700), 700, 1.0},
+    };
+    for (const auto& c : cases) {
+        g_gameState.Reset();
+        g_gameState.m_accountId = kPlayerId;
+        g_gameState.m_homunId = kHomunId;
+        g_gameState.m_mercId = kMercId;
+        // The target is the player: the homunculus may act on it without a mark.
+        WriteScript(c.script, "function AI(id) job = GetV(7, id); range = GetV(4, id); Attack(id, " +
+                                  std::to_string(kPlayerId) + "); Attack(id, " + std::to_string(kPlayerId) + ") end");
+        actortest::InGameMode([&](CGameMode& mode) {
+            EnsurePlayer(mode);
+            AddActor(mode, c.id, c.kind == CMercenaryAI::kMercenary ? 6020 : 6001);
+            Feed(mode, c.record);
+            CMercenaryAI host(c.kind);
+            ASSERT_EQ(host.LoadScript((std::string("./") + c.script).c_str()), 0) << c.what;
+            m_clock.Advance(140);
+            ASSERT_EQ(host.Process(c.id), 0) << c.what;
+            EXPECT_EQ(IsNil(host, "job"), c.kind == CMercenaryAI::kMercenary) << c.what;
+            EXPECT_EQ(Global(host, "range"), c.range) << c.what;
+            const DWORD first = host.lastAttack;
+            EXPECT_EQ(first, m_clock.Now()) << c.what;
+            m_clock.Advance(c.interval - 100);
+            host.Process(c.id);
+            EXPECT_EQ(host.lastAttack, first) << c.what << ": inside the interval";
+            m_clock.Advance(150);
+            host.Process(c.id);
+            EXPECT_EQ(host.lastAttack, m_clock.Now()) << c.what << ": after it";
+        });
+    }
 }
 
 TEST_F(MercenaryAiTest, TheTraceIsAppendedOnceForARepeatedText) {
@@ -438,15 +491,13 @@ TEST_F(MercenaryAiTest, TheCompanionHotKeysResetTheCommandAndAskTheLoadedScript)
         ASSERT_FALSE(companions[1]->HasActiveUserAI());
 
         g_gameState.m_homunCommand = pending;
-        g_gameState.m_isMarkingActors = 1;
-        world.MarkActor(4101);
-        ASSERT_TRUE(world.IsMarkedActor(4101));
         g_windowMgr.OnKeyDown('H', 0, 1);
         EXPECT_EQ(g_gameState.m_homunCommand.targetId, 4101) << "no homunculus present: nothing happens";
         EXPECT_EQ(companions[0]->GetExtraRecordA(0).kind, 0);
-        EXPECT_TRUE(world.IsMarkedActor(4101));
 
         g_gameState.m_homunPresent = 1;
+        world.MarkActor(4101);
+        ASSERT_TRUE(world.IsMarkedActor(4101));
         g_windowMgr.OnKeyDown('H', 0, 1);
         EXPECT_EQ(g_gameState.m_homunCommand.targetId, 0);
         EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);

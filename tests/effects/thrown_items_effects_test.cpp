@@ -15,6 +15,8 @@
 #include "foundation/trig_tables.h"
 #include "graphics/texture.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
+#include "support/packet_builder.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -113,6 +115,75 @@ TEST_F(ThrownItems, TheKunaiRingSpreadsAroundTheThrowerWhoTurnsWithIt) {
         EXPECT_EQ(m_thrower->m_angle, 55.0f);
         ring->Update(kThrower);
         EXPECT_EQ(m_thrower->m_angle, 100.0f);
+    });
+}
+
+// The server's notice through the game's dispatch.
+void Feed(CGameMode& mode, const std::vector<BYTE>& bytes) {
+    std::vector<BYTE> copy = bytes;
+    GetConnection().Unreceive(static_cast<int>(copy.size()), copy.data());
+    mode.DispatchPackets();
+}
+
+// The skill effect notice throws each potion in its variant's tint: skill 446 the berserk
+// potion (541) and skill 2481 the spore bomb (914) in white, skill 231 the potion (299) in
+// the colour of its level, level 6 adding its light instead of blending it.
+TEST_F(ThrownItems, TheSkillEffectNoticeThrowsEachPotionInItsVariantsTint) {
+    const struct {
+        int skill, level, type;
+        int red, green, blue;
+        int destBlend;
+    } cases[] = {
+        {446, 1, 541, 255, 255, 255, 6}, {2481, 1, 914, 255, 255, 255, 6}, {231, 1, 299, 255, 135, 135, 6},
+        {231, 2, 299, 255, 205, 135, 6}, {231, 5, 299, 135, 135, 255, 6},  {231, 6, 299, 255, 255, 255, 2},
+    };
+    for (const auto& c : cases) {
+        RunInGame([&](CGameMode& mode) {
+            PlaceActors(mode, 50.0f);
+            Feed(mode, testsupport::PacketBuilder(0x11A)
+                           .U16(static_cast<std::uint16_t>(c.skill))
+                           .I16(static_cast<std::int16_t>(c.level))
+                           .U32(kTarget)
+                           .U32(kThrower)
+                           .U8(1)
+                           .Build());
+            auto* potion = dynamic_cast<CThrowItemEffect*>(CEffectMgr::GetInstance()->FindEffect(kThrower, c.type));
+            ASSERT_NE(potion, nullptr) << c.skill << " level " << c.level;
+            EXPECT_EQ(potion->m_targetId, kTarget);
+            for (const CParticle* quad : potion->m_particles) {
+                EXPECT_EQ(quad->m_red, c.red) << c.skill << " level " << c.level;
+                EXPECT_EQ(quad->m_green, c.green) << c.skill << " level " << c.level;
+                EXPECT_EQ(quad->m_blue, c.blue) << c.skill << " level " << c.level;
+                EXPECT_EQ(quad->m_destBlend, c.destBlend) << c.skill << " level " << c.level;
+            }
+        });
+    }
+}
+
+// The effect notice throws the kunai ring around the thrower, who turns while the lead
+// kunai shows and stands still once it has faded, though the ring lives on.
+TEST_F(ThrownItems, TheKunaiRingThrowerStopsTurningOnceTheLeadKunaiHasFaded) {
+    RunInGame([&](CGameMode& mode) {
+        PlaceActors(mode, 50.0f);
+        Feed(mode, testsupport::PacketBuilder(0x1F3).U32(kThrower).U32(981).Build());
+        auto* ring = dynamic_cast<CThrowItemEffect*>(CEffectMgr::GetInstance()->FindEffect(kThrower, 981));
+        ASSERT_NE(ring, nullptr);
+        const CParticle* lead = ring->m_particles[0];
+        int turns = 0;
+        int frames = 0;
+        for (; lead->m_alpha > 0 && frames < 100; ++frames) {
+            const float before = m_thrower->m_angle;
+            Frame(mode, 1);
+            turns += m_thrower->m_angle != before ? 1 : 0;
+        }
+        ASSERT_LT(frames, 100) << "the lead kunai fades";
+        EXPECT_GT(turns, 0) << "the thrower turned while it flew";
+        const float still = m_thrower->m_angle;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame(mode, 1);
+            EXPECT_EQ(m_thrower->m_angle, still) << "frame " << frame << " after the fade";
+        }
+        EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(kThrower, 981), ring) << "the ring lives on";
     });
 }
 

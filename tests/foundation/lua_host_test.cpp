@@ -540,6 +540,36 @@ TEST_F(LuaHostTest, NestedRunsShareTheFailureUntilTheOutermostEnds) {
     EXPECT_FALSE(none.Failed());
 }
 
+// A function asked for every row of a list fails for one id: that call is not made again
+// (one box), other ids are still answered. A call that a failed run refused was never made:
+// another function is asked again once the run is over.
+TEST_F(LuaHostTest, AFailedCallIsGivenUpForItsArgumentsAndARefusedOneIsNot) {
+    ASSERT_TRUE(Run("function SkillName(id) if id > 9000 then error('no skill ' .. id) end return 'skill' .. id end\n"
+                    "asked = 0\n"
+                    "function IsLevelUse(id) asked = asked + 1 return id == 28 end"));
+    std::string name;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(m_host.CallFunctionUntilFailure("SkillName", "d>s", 9999, &name));
+        EXPECT_TRUE(m_host.CallFunctionUntilFailure("SkillName", "d>s", 28, &name));
+        EXPECT_EQ(name, "skill28");
+    }
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+
+    bool levelUse = false;
+    {
+        const CLuaHost::CallRun run(&m_host);
+        EXPECT_FALSE(m_host.CallFunctionUntilFailure("SkillName", "d>s", 9998, &name));
+        EXPECT_TRUE(run.Failed());
+        EXPECT_FALSE(m_host.CallFunctionUntilFailure("IsLevelUse", "d>b", 28, &levelUse)) << "refused by the run";
+    }
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_host.GetGlobalNumber("asked"), 0);
+    EXPECT_TRUE(m_host.CallFunctionUntilFailure("IsLevelUse", "d>b", 28, &levelUse));
+    EXPECT_TRUE(levelUse);
+    EXPECT_FALSE(m_host.CallFunctionUntilFailure("SkillName", "d>s", 9998, &name));
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u) << "9998 failed once: no second box";
+}
+
 // A function asked once a key press shows its box once; a state opened again asks again.
 TEST_F(LuaHostTest, AFunctionAskedAgainAndAgainIsGivenUpAfterItsFirstFailure) {
     int behaviour = -1;

@@ -376,7 +376,6 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_homunMaxExp = 12000;
              s.m_homunAccessory = 0x80000001u;
              s.m_homunAttackRange = 2;
-             s.m_homunAttackInterval = 700;
              s.m_homunCommand = {3005, 120, 80, 1, {0, 7}};
              s.m_homunPresent = 1;
              s.m_onHoUserAI = 1;
@@ -431,7 +430,6 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_homunMaxExp, 12000);
              EXPECT_EQ(s.m_homunAccessory, 0x80000001u);
              EXPECT_EQ(s.m_homunAttackRange, 2);
-             EXPECT_EQ(s.m_homunAttackInterval, 700);
              EXPECT_EQ(s.m_homunCommand.targetId, 3005);
              EXPECT_EQ(s.m_homunCommand.cellX, 120);
              EXPECT_EQ(s.m_homunCommand.cellY, 80);

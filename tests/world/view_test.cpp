@@ -329,7 +329,7 @@ TEST_F(ViewRender, TheObjectsTheCursorCellAndTheMarkedCellAreDrawn) {
     m_mode.m_isCursorCellHidden = 0;
     m_mode.m_cursorCellX = testmap::kStartX;
     m_mode.m_cursorCellY = testmap::kStartY;
-    g_gameState.m_isMarkingActors = 1;
+    g_gameState.m_homunPresent = 1; // the marking switch
     g_gameState.m_markedCellX = testmap::kStartX + 2;
     g_gameState.m_markedCellY = testmap::kStartY;
     m_mode.GetView()->Render();

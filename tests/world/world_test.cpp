@@ -166,12 +166,13 @@ TEST_F(WorldObjects, AGroundSkillThatAsksToStayIsRemovedOnTheFirstTickAfterItLet
     EXPECT_FALSE(m_world.RemoveGroundSkill(41));
 }
 
+// Marks are for the homunculus: they are made and kept while the player's own is present.
 TEST_F(WorldObjects, MarkedActorsFollowTheMarkingSwitch) {
     AddActor("a", 1);
     AddActor("b", 2);
     m_world.MarkActor(1);
     EXPECT_TRUE(m_world.markedActorIds.empty()) << "the switch is off";
-    g_gameState.m_isMarkingActors = 1;
+    g_gameState.m_homunPresent = 1;
     for (int id : {2, 9, 1, 2}) {
         m_world.MarkActor(id);
     }
@@ -179,7 +180,7 @@ TEST_F(WorldObjects, MarkedActorsFollowTheMarkingSwitch) {
     EXPECT_TRUE(m_world.IsMarkedActor(9));
     m_world.PruneMarkedActors();
     EXPECT_EQ(m_world.markedActorIds, (std::vector<int>{2, 1})) << "9 has left";
-    g_gameState.m_isMarkingActors = 0;
+    g_gameState.m_homunPresent = 0;
     m_world.PruneMarkedActors();
     EXPECT_TRUE(m_world.markedActorIds.empty());
 }
@@ -226,7 +227,7 @@ TEST_F(WorldObjects, ClearingDeletesEveryObjectAndTheEffectsButKeepsTheMarks) {
     AddActor("a", 1);
     AddSkill(3)->m_isKept = 1;
     m_world.RemoveGroundSkill(3);
-    g_gameState.m_isMarkingActors = 1;
+    g_gameState.m_homunPresent = 1;
     m_world.MarkActor(1);
     m_world.ClearObjects();
     EXPECT_TRUE(m_world.objects.empty());

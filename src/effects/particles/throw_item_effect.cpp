@@ -262,11 +262,12 @@ void CThrowItemEffect::StepQuad(CParticle* quad) {
         quad->m_transform.MakeScale(quad->m_size, quad->m_size, 1.0f);
         quad->m_transform.Multiply(quad->m_transform, turn);
         quad->m_transform.Multiply(quad->m_transform, move);
-    }
-    // The thrower of the kunai ring turns while they fly out.
-    if (m_type == kKunaiRingType && index == 0 && quad->m_data[2] == 0) {
-        if (CGameActor* owner = FindActorById(m_ownerId)) {
-            owner->m_angle = static_cast<float>((static_cast<int>(owner->m_angle) + 45) % 360);
+        // The thrower of the kunai ring turns while they fly out: while the lead quad of
+        // the first kunai still shows, not for the rest of the effect's life.
+        if (m_type == kKunaiRingType && index == 0 && quad->m_data[2] == 0) {
+            if (CGameActor* owner = FindActorById(m_ownerId)) {
+                owner->m_angle = static_cast<float>((static_cast<int>(owner->m_angle) + 45) % 360);
+            }
         }
     }
 }

@@ -700,6 +700,12 @@ public:
     void ShowPointerTarget();
     // Whether a click on the actor attacks it (or uses the aimed skill on it).
     bool IsAttackable(CGameActor* actor, int hostile);
+    // A friendly-target skill is aimed at an actor.
+    bool IsFriendlySkillAimed() const;
+    // The two picking input flags, Shift as the mouse step last read it and a friendly
+    // skill aimed, differ: the actors' picking depth bonus then puts player characters
+    // before monsters, as the click would attack or help them and not the monster.
+    bool PickingFlagsDiffer() const { return m_shiftHeld != IsFriendlySkillAimed(); }
     // The ground cell under the mouse; false when the ray meets no ground.
     bool PickGroundCell(int* cellX, int* cellY) const;
     // Once a frame: models (and, with the grid shown, ground cells) between the camera and
@@ -763,6 +769,28 @@ public:
     // The companions' AI request of the menu lines and hot keys: command 9 to the homunculus
     // (slot 0), which then clears the world's marked actors, or to the mercenary (slot 1).
     void RequestCompanionAi(int slot);
+
+    // The player's mouse commands to the companions' scripts (slot 0 the homunculus, Alt +
+    // right press; slot 1 the mercenary, Alt + left press). A companion takes them while
+    // it is under the player's control, that is in the world as the player's own (its
+    // presence, which its entry and information notices set and its leaving clears), and
+    // its script runs; null otherwise.
+    CGameActor* CommandableCompanion(int slot) const;
+    // The press on the actor: with Shift the queued attack command, else a first press
+    // marks the actor as the slot's pending target and a second one gives the attack now;
+    // with a companion's skill aimed, a left press gives that skill on the actor. True
+    // when a command took the press (it then neither attacks nor walks).
+    bool GiveAiCommandOnActor(int targetId);
+    // The press on the ground cell: the move command (queued with Shift), or with a
+    // mercenary skill aimed at the ground, that skill on the cell. True when taken.
+    bool GiveAiCommandOnCell(int cellX, int cellY);
+    // Whether this frame's press may give a command on the ground, so the cell is looked for.
+    bool IsAiCommandPress() const;
+    // Whether the actor shows the companions' target mark: marked in the world for the
+    // homunculus, or the mercenary's pending target.
+    bool IsCompanionMarked(int actorId) const;
+    // The actor each companion's first press marked, waiting for the second (0 none).
+    std::int32_t m_aiPendingTarget[2] = {0, 0};
 
 private:
     // MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

@@ -35,13 +35,11 @@ bool CGameMode::LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, con
     }
     CEffectMgr* particles = CEffectMgr::GetInstance();
     if (particles != nullptr && particles->IsRegisteredType(effectId)) {
+        // The variant goes in with the launch: the effect's set-up reads it (a thrown
+        // potion's tint), so storing it afterwards would come too late.
         const auto launch = [&](int type) {
             const C3dVector& at = source->m_pos;
-            CEffect* effect = particles->LaunchEffect(source->m_id, type, at.x, at.y, at.z, target->m_id, -1);
-            if (effect != nullptr && parameter != -1) {
-                effect->m_param = parameter;
-            }
-            return effect != nullptr;
+            return particles->LaunchEffect(source->m_id, type, at.x, at.y, at.z, target->m_id, parameter) != nullptr;
         };
         if (!launch(effectId)) {
             return false;

@@ -202,14 +202,19 @@ int CGameMode::HandleGroundClick(int result) {
     const bool walkDue = left == CMouse::BUTTON_HELD
                              ? now - m_lastWalkRequestTime > kWalkRepeatMs && m_canClickWalk != 0
                              : left == CMouse::BUTTON_PRESSED && g_mouse.GetRBtn() != CMouse::BUTTON_HELD;
+    const bool aiPress = IsAiCommandPress() && (result == 0 || result == 2);
     // The cell under the mouse is looked for only when something needs it.
-    if (!skillOnCell && !(mayWalk && (walkDue || g_cellMarkerSwitch != 0))) {
+    if (!aiPress && !skillOnCell && !(mayWalk && (walkDue || g_cellMarkerSwitch != 0))) {
         return result;
     }
     int x = 0;
     int y = 0;
     if (!PickGroundCell(&x, &y)) {
         return result;
+    }
+    // A press that commands a companion's script is its own: it neither walks nor casts.
+    if (aiPress && GiveAiCommandOnCell(x, y)) {
+        return 1;
     }
     CPlayer* player = GetPlayer();
     if (skillOnCell) {

@@ -57,6 +57,10 @@ bool IsPressed(int state) { return state == CMouse::BUTTON_PRESSED; }
 
 } // namespace
 
+bool CGameMode::IsFriendlySkillAimed() const {
+    return (m_skillTargetKind == 2 || m_skillTargetKind == 4) && IsFriendlyTargetSkill(m_skillTargetSkillId);
+}
+
 bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     if (actor == nullptr || actor->m_state == kDeadState || m_world == nullptr) {
         return false;
@@ -64,7 +68,7 @@ bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     const int job = actor->GetDisplayJob();
     const bool shift = m_shiftHeld;
     const bool skillAimed = m_skillTargetKind == 2 || m_skillTargetKind == 4;
-    const bool friendlySkill = skillAimed && IsFriendlyTargetSkill(m_skillTargetSkillId);
+    const bool friendlySkill = IsFriendlySkillAimed();
     const bool guildWar = m_world->IsGuildWarMap();
     const bool versus = m_world->IsPartyVersusMap();
     const int guildId = actor->GetGuildId();
@@ -265,19 +269,24 @@ void CGameMode::HandleClickTarget(int& result, const SPickRecord& pick, CGameAct
 
 void CGameMode::HandleAttackTarget(int& result, const SPickRecord& pick, CGameActor* actor) {
     const bool attackable = IsAttackable(actor, pick.hostile);
-    if (attackable) {
+    if (GiveAiCommandOnActor(actor->m_id)) {
+        // The press was a companion's command: it neither attacks nor follows.
         result = 1;
-        if (IsPressed(g_mouse.GetLBtn()) && !KeyHeld(VK_MENU)) {
-            AttackClick(*this, actor);
+    } else {
+        if (attackable) {
+            result = 1;
+            if (IsPressed(g_mouse.GetLBtn()) && !KeyHeld(VK_MENU)) {
+                AttackClick(*this, actor);
+            }
         }
-    }
-    if (IsPressed(g_mouse.GetRBtn()) && m_shiftHeld) {
-        if (IsOverweight()) {
-            return;
+        if (IsPressed(g_mouse.GetRBtn()) && m_shiftHeld) {
+            if (IsOverweight()) {
+                return;
+            }
+            SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
+            g_followTargetId = static_cast<std::uint32_t>(actor->m_id);
+            m_canClickWalk = 0;
         }
-        SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
-        g_followTargetId = static_cast<std::uint32_t>(actor->m_id);
-        m_canClickWalk = 0;
     }
     if (g_mouse.GetXPos() != m_prevMouseX || g_mouse.GetYPos() != m_prevMouseY) {
         m_attackTargetId = 0;
@@ -392,6 +401,9 @@ int CGameMode::HandlePickedObject(const SPickRecord& pick, int ui) {
     }
     if (left == CMouse::BUTTON_UP && m_actionPending == 0) {
         m_clickTargetId = static_cast<std::uint32_t>(actor->m_id);
+    }
+    if (GiveAiCommandOnActor(actor->m_id)) {
+        return 1;
     }
     if (IsMonsterJob(job) && IsPressed(right) && KeyHeld(VK_MENU)) {
         m_world->MarkActor(actor->m_id);

@@ -618,9 +618,9 @@ std::vector<SMember> HomunMembers(CGameState& s) {
         m.push_back(Int(tag++, *value));
     }
     m.push_back(Int(tag++, s.m_homunAccessory));
-    for (std::int32_t* value : {&s.m_homunAttackRange, &s.m_homunAttackInterval}) {
-        m.push_back(Int(tag++, *value));
-    }
+    m.push_back(Int(tag++, s.m_homunAttackRange));
+    // The attack interval is the eighth value (5110): the tag keeps the layout.
+    m.push_back(Int(tag++, s.m_homunValues[7]));
     AddCommand(m, tag, s.m_homunCommand, false);
     for (std::int32_t* value :
          {&s.m_homunPresent, &s.m_onHoUserAI, &s.m_homunPendingMotion, &s.m_homunNameFlags, &s.m_homunWarnedHunger}) {

@@ -32,6 +32,8 @@ constexpr int kCompanionId = 3100020;
 constexpr int kMarkedMonster = 3100030;
 constexpr RECT kCompanionBox{400, 100, 440, 160};
 constexpr POINT kCompanionPoint{420, 130};
+constexpr RECT kMonsterBox{200, 100, 240, 160};
+constexpr POINT kMonsterPoint{220, 130};
 constexpr int kAiCommandKind = 9;
 constexpr const char* kAiLine = "Command the AI";
 
@@ -164,14 +166,18 @@ TEST_F(CompanionAiCommandRoad, TheMenuLineGivesCommand9OnlyToACompanionWhoseScri
             Frame(mode, 150);
             Frame(mode, 150);
             ASSERT_EQ(npc->HasActiveUserAI(), c.script) << c.what;
-            // A monster the player marked for the homunculus's script.
-            g_gameState.m_isMarkingActors = 1;
-            AddActor(mode, kMarkedMonster, 0.0f, 0.0f)->m_job = 1002;
-            mode.GetWorld()->markedActorIds = {kMarkedMonster};
+            // Alt + right press on a monster marks it for the homunculus; marks are made
+            // only while the player's homunculus is present.
+            AddPickable(mode, kMarkedMonster, 1002, kMonsterBox);
+            Key(SDL_SCANCODE_LALT, SDLK_LALT, true);
+            Click(mode, SDL_BUTTON_RIGHT, kMonsterPoint);
+            Key(SDL_SCANCODE_LALT, SDLK_LALT, false);
+            Frame(mode);
+            EXPECT_EQ(mode.GetWorld()->IsMarkedActor(kMarkedMonster), c.homunculus) << c.what;
 
             PickAiLine(mode);
             // The homunculus's line clears the marks whether or not its script runs.
-            EXPECT_EQ(mode.GetWorld()->markedActorIds.empty(), c.homunculus) << c.what;
+            EXPECT_TRUE(mode.GetWorld()->markedActorIds.empty()) << c.what;
             if (!c.script) {
                 EXPECT_EQ(npc->GetExtraRecordA(index).kind, 0) << c.what;
                 return;

@@ -66,6 +66,7 @@ void MouseWorldTest::TearDown() {
 
 void MouseWorldTest::Run(const std::function<void(CGameMode&)>& body, const char* world) {
     m_picks.clear();
+    m_drawnPicks = false;
     g_actorPickNode.Clear();
     // A press in this run is never the second half of a double click of the last one.
     m_clock.Advance(1000);
@@ -117,6 +118,9 @@ void MouseWorldTest::AddPick(int id, int job, int kind, const RECT& box) {
 }
 
 void MouseWorldTest::PutPicks() {
+    if (m_drawnPicks) {
+        return;
+    }
     g_actorPickNode.Clear();
     for (const Pick& pick : m_picks) {
         auto entry = std::make_unique<PickingInfo>();

@@ -51,6 +51,9 @@ protected:
     // Only the pick rectangle (an item or a ground skill).
     void AddPick(int id, int job, int kind, const RECT& box);
     void ClearPicks() { m_picks.clear(); }
+    // From now on in this run the pick tree is the one the drawn frame fills: the actors'
+    // own picking records, not the test's rectangles.
+    void UseDrawnPicks() { m_drawnPicks = true; }
     // One frame `ms` after the previous; the pick rectangles are put back after drawing.
     void Frame(CGameMode& mode, DWORD ms = 16);
     // Where the centre of a cell appears on the screen.
@@ -71,6 +74,7 @@ private:
         RECT box;
     };
     std::vector<Pick> m_picks;
+    bool m_drawnPicks = false;
 };
 
 } // namespace gamemodetest

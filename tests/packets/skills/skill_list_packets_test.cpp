@@ -1,11 +1,15 @@
 // Skill lists, skill updates and the skill info update through the dispatch.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "../notices/notice_fixture.h"
+#include "foundation/lua_host.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
 
@@ -161,6 +165,44 @@ TEST_F(SkillListPackets, ARepeatedIdLeavesOneRecordWithTheLaterValues) {
         EXPECT_EQ(g_gameState.m_homunSkills.front().kind, 9) << "companion lists take the kind";
         EXPECT_EQ(g_gameState.m_homunSkills.front().level, -2) << "levels are signed";
     });
+}
+
+// The data's script fails for one listed id. That list keeps the fall-back names from the
+// failure on (one box for the list), but the failure is the id's, not the session's: the
+// next list names every other skill, and the failed id is not asked again.
+TEST_F(SkillListPackets, AScriptFailureForOneSkillLeavesTheOtherSkillsNamedInLaterLists) {
+    CLuaHost script;
+    script.Open();
+    ASSERT_EQ(luaL_dostring(script.GetState(), "local names = {[28] = 'AL_HEAL', [29] = 'AL_INCAGI'}\n"
+                                               "function GetSkillIdName(id)\n"
+                                               "  if names[id] == nil then error('no skill ' .. id) end\n"
+                                               "  return names[id]\n"
+                                               "end\n"),
+              0);
+    g_gameState.m_luaState = &script;
+    const auto names = [] {
+        std::vector<std::string> found;
+        for (const SSkillRecord& record : g_gameState.m_playerSkills) {
+            found.push_back(record.name);
+        }
+        return found;
+    };
+    const auto nameBoxes = [this] {
+        std::size_t count = 0;
+        for (const auto& box : m_env.Boxes().Boxes()) {
+            count += box.caption == "GetSkillIdName" ? 1 : 0;
+        }
+        return count;
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        Feed(mode, List(0x10F, {SEntry{3000}, SEntry{28}}));
+        EXPECT_EQ(names(), (std::vector<std::string>{"Zero Skill", "Zero Skill"})) << "the list's run ends at 3000";
+        EXPECT_EQ(nameBoxes(), 1u);
+        Feed(mode, List(0x10F, {SEntry{3000}, SEntry{28}, SEntry{29}}));
+        EXPECT_EQ(names(), (std::vector<std::string>{"Zero Skill", "AL_HEAL", "AL_INCAGI"}));
+        EXPECT_EQ(nameBoxes(), 1u) << "3000 is not asked again";
+    });
+    g_gameState.m_luaState = nullptr;
 }
 
 TEST_F(SkillListPackets, UpdatesAmendTheirOwnListAndAppendMissingSkills) {

@@ -316,10 +316,13 @@ TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
         {"function GetBeHaviorOfWindow(id) return 'Alt+O' end", 182, "Options (Esc)"},
         {"function GetBeHaviorOfWindow(id) return 'F' .. id end", 529, "Attendance (F328)"},
         {"function GetBeHaviorOfWindow(id) return 'T' .. id end", 500, "Tips (T355)"},
-        // A failing call reports once; every later move keeps the window's name alone.
+        // A failing call reports once; every later move keeps the window's name alone. A
+        // missing function reports once for every window.
         {"function GetBeHaviorOfWindow(id) error('broken') end", 465, "Mail"},
         {"function GetBeHaviorOfWindow(id) error('broken') end", 465, "Mail"},
         {"GetBeHaviorOfWindow = nil", 183, "Items"},
+        {"GetBeHaviorOfWindow = nil", 183, "Items"},
+        {"GetBeHaviorOfWindow = nil", 181, "Status"},
     };
     m_env.Boxes().Clear();
     for (const Case& c : cases) {
@@ -329,7 +332,7 @@ TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
         icon->OnMouseMove(3, 3);
         EXPECT_EQ(icon->GetToolTip(), c.toolTip) << c.script;
     }
-    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u) << "one error box, not one per mouse move";
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), 2u) << "one error box per failure, not one per mouse move";
     // A button id outside the table keeps what it had.
     UIMenuIcon stray;
     stray.SetId(9999);
